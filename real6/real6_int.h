@@ -21,7 +21,7 @@ constexpr std::uint64_t reciprocalOf(std::uint32_t divisor) noexcept {
 }
 
 class ReciprocalTable {
-public:
+  public:
     // Fills every entry; the table is the same for every run, so it is built once per run.
     void build() noexcept {
         for (std::uint32_t divisor = 2; divisor < entries_.size(); ++divisor) {
@@ -33,7 +33,7 @@ public:
         return entries_[static_cast<std::uint32_t>(divisor)];
     }
 
-private:
+  private:
     std::array<std::uint64_t, kLargestReciprocalDivisor + 1> entries_{};
 };
 

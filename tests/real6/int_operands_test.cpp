@@ -48,11 +48,22 @@ Real6 nearestQuotient(std::uint32_t x, std::uint32_t j) {
 
 std::vector<std::uint32_t> dividendsFor(std::uint32_t j, std::mt19937& random) {
     constexpr std::uint32_t kLargest = 2147483647U;
-    std::vector<std::uint32_t> xs = {j, j + 1, 2 * j - 1, 2 * j, 2 * j + 1, j * j - 1, j * j,
-                                     j * j + 1, kLargest, kLargest - 1, kLargest / j * j,
-                                     1U << 30, (1U << 30) - 1, 2147450880U};
+    std::vector<std::uint32_t> xs = {j,
+                                     j + 1,
+                                     2 * j - 1,
+                                     2 * j,
+                                     2 * j + 1,
+                                     j * j - 1,
+                                     j * j,
+                                     j * j + 1,
+                                     kLargest,
+                                     kLargest - 1,
+                                     kLargest / j * j,
+                                     1U << 30,
+                                     (1U << 30) - 1,
+                                     2147450880U};
     for (int k = 0; k < 8; ++k) {
-        const std::uint32_t x = j + random() % (kLargest - j);
+        const auto x = static_cast<std::uint32_t>(j + random() % (kLargest - j));
         xs.push_back(x);
         xs.push_back(x / j * j);
     }
