@@ -1,0 +1,23 @@
+#include "app/group_locator.h"
+
+namespace trigroups {
+
+GroupPlace locateInGroups(ProgramState& state, std::int32_t position) noexcept {
+    state.termIndex = 1;
+    state.runningSum = 0;
+    // Above 2147450880 the sum wraps; it still meets the position within 2^32 passes, since
+    // the wrapped sums 1 + 2 + ... + k run through every 32-bit value.
+    while (state.runningSum < position) {
+        state.runningSum = wrappingAdd(state.runningSum, state.termIndex);
+        state.termIndex = wrappingAdd(state.termIndex, 1);
+    }
+    const std::int32_t groupNumber = wrappingSubtract(state.termIndex, 1);
+    if (state.runningSum == position) {
+        return GroupPlace{groupNumber, groupNumber};  // p is the last number of its group
+    }
+    const std::int32_t indexInGroup =
+        wrappingSubtract(groupNumber, wrappingSubtract(state.runningSum, position));
+    return GroupPlace{indexInGroup, groupNumber};
+}
+
+}  // namespace trigroups

@@ -1,0 +1,7 @@
+#include "app/driver.h"
+#include "console/termination.h"
+
+int main() {
+    trigroups::startUp();
+    trigroups::runProgram();
+}
