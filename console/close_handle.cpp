@@ -1,0 +1,11 @@
+#include <cstdint>
+
+#include "console/stream_record.h"
+
+namespace trigroups {
+
+std::uint16_t closeHandle(StreamRecord& /*stream*/) noexcept {
+    return 0;
+}
+
+}  // namespace trigroups

@@ -1,0 +1,52 @@
+// The operating-system seam: every call the program makes to the OS goes through these
+// functions. platform_posix.cpp implements them for the real program; tests link a fake.
+#pragma once
+
+#include <csignal>
+#include <cstdint>
+
+namespace trigroups::platform {
+
+// Set by the interrupt handler (Ctrl-C); read in the program's thread. Defined by the
+// implementation of the seam that the executable links.
+extern volatile std::sig_atomic_t interruptRequested;
+
+// Outcome of one read or write: the number of bytes moved, or the OS error number (errno).
+struct Transfer {
+    std::uint16_t count;
+    std::int32_t error;  // 0 when the call succeeded
+};
+
+// Installs the interrupt handler, ignores the signals that would end the process on a broken
+// pipe or an exceeded file size, and asks once whether standard input is a terminal.
+void startPlatform() noexcept;
+
+// Holds back interrupt signals for the rest of the process, so that nothing interrupts the
+// termination sequence's last writes; a request made now is never delivered.
+void holdInterrupts() noexcept;
+
+// Restores the signal dispositions that startPlatform found.
+void stopPlatform() noexcept;
+
+// The answer startPlatform got; asks the OS nothing.
+bool inputIsTerminal() noexcept;
+
+// Whether the handle is a character device (a terminal, the null device ...).
+bool isCharacterDevice(std::uint16_t handle) noexcept;
+
+// One read of up to capacity bytes. Waits for input with the interrupt unblocked only inside
+// the wait; count 0 means no more data for now. An interrupted call is retried unless an
+// interrupt request is pending, in which case it fails with EINTR.
+Transfer readInput(std::uint16_t handle, std::uint8_t* buffer, std::uint16_t capacity) noexcept;
+
+// One write (short counts are returned as such, never completed by a loop). An interrupted
+// call that wrote nothing is retried unless an interrupt request is pending.
+Transfer writeOutput(std::uint16_t handle, const std::uint8_t* bytes, std::uint16_t count) noexcept;
+
+// The lowest usable address of the main thread's stack, or 0 when it cannot be measured.
+std::uintptr_t stackLowEnd() noexcept;
+
+// Ends the process at once with the status; runs no clean-up.
+[[noreturn]] void exitProcess(std::uint8_t status) noexcept;
+
+}  // namespace trigroups::platform

@@ -1,0 +1,164 @@
+// The only file that calls the operating system (POSIX, Linux).
+#include <poll.h>
+#include <pthread.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdint>
+
+#include "console/platform.h"
+
+namespace trigroups::platform {
+
+volatile std::sig_atomic_t interruptRequested = 0;
+
+namespace {
+
+struct SavedDispositions {
+    struct sigaction interrupt;
+    struct sigaction brokenPipe;
+    struct sigaction fileSizeLimit;
+    bool installed;
+};
+
+SavedDispositions saved{};
+bool terminalInput = false;
+// A regular file never blocks a read, so it needs no wait for the interrupt.
+bool inputMayBlock = true;
+
+void onInterrupt(int /*signal*/) {
+    interruptRequested = 1;
+}
+
+sigset_t interruptSignalSet() noexcept {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGINT);
+    return set;
+}
+
+// Blocks until the handle is readable or an interrupt arrives; the interrupt is unblocked
+// only inside the wait, so a request made just before it is not missed. False when the
+// wait ended for an interrupt request.
+bool waitForInput(int handle) noexcept {
+    const sigset_t interruptOnly = interruptSignalSet();
+    for (;;) {
+        sigset_t previous;
+        pthread_sigmask(SIG_BLOCK, &interruptOnly, &previous);
+        if (interruptRequested != 0) {
+            pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+            return false;
+        }
+        sigset_t waitMask = previous;
+        sigdelset(&waitMask, SIGINT);
+        pollfd input{handle, POLLIN, 0};
+        const int ready = ppoll(&input, 1, nullptr, &waitMask);
+        const int waitError = errno;
+        pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+        if (ready >= 0 || waitError != EINTR) {
+            return true;  // readable, or a failure that the read itself will report
+        }
+        if (interruptRequested != 0) {
+            return false;
+        }
+    }
+}
+
+}  // namespace
+
+void startPlatform() noexcept {
+    struct sigaction interrupt {};
+    sigemptyset(&interrupt.sa_mask);
+    interrupt.sa_handler = onInterrupt;
+    interrupt.sa_flags = 0;  // no SA_RESTART: a blocked read returns for the request
+    sigaction(SIGINT, nullptr, &saved.interrupt);
+    // A run started with the interrupt ignored (a background job) keeps ignoring it.
+    if (saved.interrupt.sa_handler != SIG_IGN) {
+        sigaction(SIGINT, &interrupt, nullptr);
+    }
+
+    struct sigaction ignore {};
+    sigemptyset(&ignore.sa_mask);
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGPIPE, &ignore, &saved.brokenPipe);
+    sigaction(SIGXFSZ, &ignore, &saved.fileSizeLimit);
+    saved.installed = true;
+
+    terminalInput = isatty(STDIN_FILENO) == 1;
+    struct stat input {};
+    inputMayBlock = !(fstat(STDIN_FILENO, &input) == 0 && S_ISREG(input.st_mode));
+}
+
+void holdInterrupts() noexcept {
+    const sigset_t interruptOnly = interruptSignalSet();
+    pthread_sigmask(SIG_BLOCK, &interruptOnly, nullptr);
+}
+
+void stopPlatform() noexcept {
+    if (!saved.installed) {
+        return;
+    }
+    sigaction(SIGINT, &saved.interrupt, nullptr);
+    sigaction(SIGPIPE, &saved.brokenPipe, nullptr);
+    sigaction(SIGXFSZ, &saved.fileSizeLimit, nullptr);
+    saved.installed = false;
+}
+
+bool inputIsTerminal() noexcept {
+    return terminalInput;
+}
+
+bool isCharacterDevice(std::uint16_t handle) noexcept {
+    struct stat status {};
+    return fstat(handle, &status) == 0 && S_ISCHR(status.st_mode);
+}
+
+Transfer readInput(std::uint16_t handle, std::uint8_t* buffer, std::uint16_t capacity) noexcept {
+    for (;;) {
+        if (inputMayBlock && !waitForInput(handle)) {
+            return Transfer{0, EINTR};
+        }
+        const ssize_t count = read(handle, buffer, capacity);
+        if (count >= 0) {
+            return Transfer{static_cast<std::uint16_t>(count), 0};
+        }
+        const int error = errno;
+        if (error != EINTR || interruptRequested != 0) {
+            return Transfer{0, error};
+        }
+    }
+}
+
+Transfer writeOutput(std::uint16_t handle, const std::uint8_t* bytes,
+                     std::uint16_t count) noexcept {
+    for (;;) {
+        const ssize_t written = write(handle, bytes, count);
+        if (written >= 0) {
+            return Transfer{static_cast<std::uint16_t>(written), 0};
+        }
+        const int error = errno;
+        if (error != EINTR || interruptRequested != 0) {
+            return Transfer{0, error};
+        }
+    }
+}
+
+std::uintptr_t stackLowEnd() noexcept {
+    pthread_attr_t attributes;
+    if (pthread_getattr_np(pthread_self(), &attributes) != 0) {
+        return 0;
+    }
+    void* lowest = nullptr;
+    std::size_t size = 0;
+    const int result = pthread_attr_getstack(&attributes, &lowest, &size);
+    pthread_attr_destroy(&attributes);
+    return result == 0 ? reinterpret_cast<std::uintptr_t>(lowest) : 0;
+}
+
+void exitProcess(std::uint8_t status) noexcept {
+    _exit(status);
+}
+
+}  // namespace trigroups::platform
