@@ -1,0 +1,386 @@
+#include "tests/run/program_run.h"
+
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <utility>
+
+namespace trigroups::runs {
+namespace {
+
+[[noreturn]] void failHarness(const char* what) {
+    std::perror(what);
+    std::abort();
+}
+
+void writeAll(int fd, const char* bytes, std::size_t count) {
+    while (count > 0) {
+        const ssize_t written = ::write(fd, bytes, count);
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return;  // the program has gone; what it did not read does not matter
+        }
+        bytes += written;
+        count -= static_cast<std::size_t>(written);
+    }
+}
+
+std::string readToEnd(int fd) {
+    std::string bytes;
+    std::array<char, 4096> chunk{};
+    for (;;) {
+        const ssize_t got = ::read(fd, chunk.data(), chunk.size());
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            return bytes;
+        }
+        bytes.append(chunk.data(), static_cast<std::size_t>(got));
+    }
+}
+
+std::string readWholeFile(int fd) {
+    if (::lseek(fd, 0, SEEK_SET) < 0) {
+        failHarness("lseek");
+    }
+    return readToEnd(fd);
+}
+
+// An unnamed temporary file: it disappears when its last descriptor closes.
+int anonymousFile() {
+    const char* dir = std::getenv("TMPDIR");
+    std::string path =
+        std::string(dir != nullptr && *dir != '\0' ? dir : "/tmp") + "/trigroups-run-XXXXXX";
+    const int fd = ::mkostemp(path.data(), O_CLOEXEC);
+    if (fd < 0) {
+        failHarness("mkostemp");
+    }
+    ::unlink(path.c_str());
+    return fd;
+}
+
+int openDevice(const char* path) {
+    const int fd = ::open(path, O_WRONLY | O_CLOEXEC);
+    if (fd < 0) {
+        failHarness(path);
+    }
+    return fd;
+}
+
+struct Pipe {
+    int readEnd = -1;
+    int writeEnd = -1;
+};
+
+Pipe makePipe() {
+    std::array<int, 2> ends{};
+    if (::pipe2(ends.data(), O_CLOEXEC) != 0) {
+        failHarness("pipe2");
+    }
+    return Pipe{ends[0], ends[1]};
+}
+
+void closeIfOpen(int& fd) {
+    if (fd >= 0) {
+        ::close(fd);
+        fd = -1;
+    }
+}
+
+// Input small enough to sit in the pipe buffer is written before the child starts.
+constexpr std::size_t kDirectInputLimit = 4096;
+
+bool needsWriterThread(const RunSpec& spec) {
+    return spec.inputKind != InputKind::file &&
+           (spec.leadingBlanks > 0 || spec.input.size() > kDirectInputLimit);
+}
+
+}  // namespace
+
+std::string printable(std::string_view bytes) {
+    std::string text;
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte == '\r') {
+            text += "\\r";
+        } else if (byte == '\n') {
+            text += "\\n";
+        } else if (byte < 32 || byte >= 127 || byte == '\\') {
+            std::array<char, 8> escaped{};
+            std::snprintf(escaped.data(), escaped.size(), "\\x%02X", byte);
+            text += escaped.data();
+        } else {
+            text += c;
+        }
+    }
+    return text;
+}
+
+std::ostream& operator<<(std::ostream& out, const RunOutcome& outcome) {
+    out << "{output \"" << printable(outcome.output) << "\", ";
+    if (outcome.timedOut) {
+        out << "killed by the watchdog, ";
+    }
+    if (outcome.exited) {
+        out << "status " << outcome.exitStatus;
+    } else {
+        out << "signal " << outcome.termSignal;
+    }
+    return out << ", peak RSS " << outcome.peakRssKb << " KB}";
+}
+
+Watchdog::Watchdog(pid_t child) : child_(child) {
+    thread_ = std::thread([this] {
+        std::unique_lock lock(mutex_);
+        if (!stopRequested_.wait_for(lock, kRunLimit, [this] { return stopped_; })) {
+            fired_ = true;
+            ::kill(child_, SIGKILL);
+        }
+    });
+}
+
+Watchdog::~Watchdog() {
+    stop();
+}
+
+void Watchdog::stop() {
+    {
+        const std::lock_guard lock(mutex_);
+        stopped_ = true;
+    }
+    stopRequested_.notify_all();
+    if (thread_.joinable()) {
+        thread_.join();
+    }
+}
+
+void awaitExit(pid_t child, Watchdog& watchdog, RunOutcome& outcome) {
+    siginfo_t info{};
+    while (::waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOWAIT) != 0) {
+        if (errno != EINTR) {
+            failHarness("waitid");
+        }
+    }
+    watchdog.stop();
+    outcome.timedOut = watchdog.fired();
+    int status = 0;
+    rusage usage{};
+    while (::wait4(child, &status, 0, &usage) < 0) {
+        if (errno != EINTR) {
+            failHarness("wait4");
+        }
+    }
+    outcome.exited = WIFEXITED(status);
+    outcome.exitStatus = outcome.exited ? WEXITSTATUS(status) : -1;
+    outcome.termSignal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    outcome.peakRssKb = usage.ru_maxrss;
+}
+
+bool waitUntil(const std::function<bool()>& condition) {
+    const auto deadline = std::chrono::steady_clock::now() + kRunLimit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+char schedulerState(pid_t process) {
+    std::ifstream stat("/proc/" + std::to_string(process) + "/stat");
+    std::stringstream text;
+    text << stat.rdbuf();
+    const std::string line = text.str();
+    // The command name in parentheses may hold blanks; the state follows its closing one.
+    const std::size_t nameEnd = line.rfind(')');
+    if (nameEnd == std::string::npos || nameEnd + 2 >= line.size()) {
+        return '?';
+    }
+    return line[nameEnd + 2];
+}
+
+void occupyStandardHandles() {
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (::fcntl(fd, F_GETFD) < 0 && errno == EBADF) {
+            const int placeholder = ::open("/dev/null", O_RDWR);
+            if (placeholder != fd) {
+                failHarness("open /dev/null");
+            }
+        }
+    }
+    // The stdin writer must see a refused write, not die, when the program ends early.
+    std::signal(SIGPIPE, SIG_IGN);
+}
+
+void resetSignalsForChild() {
+    for (const int signalNumber : {SIGPIPE, SIGXFSZ, SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+        ::signal(signalNumber, SIG_DFL);
+    }
+    sigset_t none;
+    ::sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+}
+
+void execProgram() {
+    char* const argv[] = {const_cast<char*>(TRIGROUPS_BINARY), nullptr};
+    ::execv(TRIGROUPS_BINARY, argv);
+    ::_exit(127);
+}
+
+ProgramRun::ProgramRun(RunSpec spec) : spec_(std::move(spec)) {
+    occupyStandardHandles();
+
+    int childInput = -1;
+    if (spec_.inputKind == InputKind::file) {
+        childInput = anonymousFile();
+        writeAll(childInput, spec_.input.data(), spec_.input.size());
+        ::lseek(childInput, 0, SEEK_SET);
+    } else {
+        const Pipe input = makePipe();
+        childInput = input.readEnd;
+        inputWriteEnd_ = input.writeEnd;
+        if (spec_.inputKind == InputKind::nonBlockingPipe) {
+            ::fcntl(childInput, F_SETFL, ::fcntl(childInput, F_GETFL) | O_NONBLOCK);
+        }
+        if (!needsWriterThread(spec_)) {
+            writeAll(inputWriteEnd_, spec_.input.data(), spec_.input.size());
+            if (!spec_.keepInputOpen) {
+                closeIfOpen(inputWriteEnd_);
+            }
+        }
+    }
+
+    int childOutput = -1;
+    switch (spec_.outputKind) {
+        case OutputKind::pipe: {
+            const Pipe output = makePipe();
+            outputReadEnd_ = output.readEnd;
+            childOutput = output.writeEnd;
+            break;
+        }
+        case OutputKind::file:
+            outputFile_ = anonymousFile();
+            childOutput = ::fcntl(outputFile_, F_DUPFD_CLOEXEC, 3);
+            break;
+        case OutputKind::nullDevice:
+            childOutput = openDevice("/dev/null");
+            break;
+        case OutputKind::fullDevice:
+            childOutput = openDevice("/dev/full");
+            break;
+        case OutputKind::closed:
+            break;
+        case OutputKind::pipeWithoutReader: {
+            Pipe output = makePipe();
+            closeIfOpen(output.readEnd);  // before the child exists, so every write is refused
+            childOutput = output.writeEnd;
+            break;
+        }
+    }
+
+    const std::optional<rlim_t> limit = spec_.fileSizeLimit;
+    child_ = ::fork();
+    if (child_ < 0) {
+        failHarness("fork");
+    }
+    if (child_ == 0) {
+        // Only async-signal-safe calls from here to exec.
+        ::dup2(childInput, 0);
+        if (childOutput >= 0) {
+            ::dup2(childOutput, 1);
+        } else {
+            ::close(1);
+        }
+        if (limit.has_value()) {
+            const rlimit fileSize{*limit, *limit};
+            ::setrlimit(RLIMIT_FSIZE, &fileSize);
+        }
+        resetSignalsForChild();
+        execProgram();
+    }
+    watchdog_.emplace(child_);
+    closeIfOpen(childInput);
+    closeIfOpen(childOutput);
+    if (needsWriterThread(spec_)) {
+        startInputWriter();
+    }
+}
+
+ProgramRun::~ProgramRun() {
+    if (!finished_) {
+        ::kill(child_, SIGKILL);
+        finish();
+    }
+}
+
+void ProgramRun::startInputWriter() {
+    inputWriter_ = std::thread([this] {
+        static const std::string blanks(std::size_t{1} << 16, ' ');
+        std::uint64_t remaining = spec_.leadingBlanks;
+        while (remaining > 0) {
+            const std::size_t count =
+                remaining < blanks.size() ? static_cast<std::size_t>(remaining) : blanks.size();
+            writeAll(inputWriteEnd_, blanks.data(), count);
+            remaining -= count;
+        }
+        writeAll(inputWriteEnd_, spec_.input.data(), spec_.input.size());
+        closeIfOpen(inputWriteEnd_);
+    });
+}
+
+void ProgramRun::endInput() {
+    if (inputWriter_.joinable()) {
+        inputWriter_.join();
+    }
+    closeIfOpen(inputWriteEnd_);
+}
+
+int ProgramRun::unreadInput() const {
+    int count = -1;
+    ::ioctl(inputWriteEnd_, FIONREAD, &count);
+    return count;
+}
+
+int ProgramRun::pendingOutput() const {
+    int count = -1;
+    ::ioctl(outputReadEnd_, FIONREAD, &count);
+    return count;
+}
+
+void ProgramRun::sendSignal(int signalNumber) const {
+    ::kill(child_, signalNumber);
+}
+
+RunOutcome ProgramRun::finish() {
+    RunOutcome outcome;
+    if (finished_) {
+        return outcome;
+    }
+    if (outputReadEnd_ >= 0) {
+        outcome.output = readToEnd(outputReadEnd_);
+    }
+    awaitExit(child_, *watchdog_, outcome);
+    finished_ = true;
+    endInput();  // the writer ends once the program has gone
+    if (outputFile_ >= 0) {
+        outcome.output = readWholeFile(outputFile_);
+    }
+    closeIfOpen(outputReadEnd_);
+    closeIfOpen(outputFile_);
+    return outcome;
+}
+
+}  // namespace trigroups::runs

@@ -1,0 +1,51 @@
+// Whole runs that take seconds: all 65535 passes of the first answer, the range error after
+// them, and the locator's longest wrapped search.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/run/program_run.h"
+#include "tests/run/run_expectations.h"
+
+namespace trigroups::runs {
+namespace {
+
+RunOutcome runWithInput(const std::string& input, OutputKind output = OutputKind::pipe) {
+    RunSpec spec;
+    spec.input = input;
+    spec.outputKind = output;
+    return runProgram(spec);
+}
+
+// The Real6 sum is 46912496130944; eleven significant digits are written.
+TEST(SlowRun, LargestValidNWithEveryNumberQualifying) {
+    EXPECT_TRUE(
+        endedWith(runWithInput("65535 0 7\r\n\r\n"), "46912496131000\r\nnumarul 1 grupa 4", 0));
+}
+
+TEST(SlowRun, InitialOneIsLostInTheRounding) {
+    EXPECT_TRUE(endedWith(runWithInput("65535 1 2147450880\r\n\r\n", OutputKind::file),
+                          "46912496131000\r\nnumarul 65535 grupa 65535", 0));
+}
+
+// Past 65535 the triangular number wraps negative and its square root stops the run: only
+// the message is written, from the same call whatever n is, and not from the input's check.
+TEST(SlowRun, TriangularNumberOutOfRangeStopsWith207) {
+    const RunOutcome justPast = runWithInput("65536 1 1\r\n\r\n");
+    const RunOutcome largest = runWithInput("2147483647 0 0\r\n\r\n", OutputKind::file);
+    const RunOutcome malformed = runWithInput("5 x 7\r\n");
+    ASSERT_TRUE(endedWith(justPast, "", 207));
+    ASSERT_TRUE(endedWith(largest, "", 207));
+    ASSERT_TRUE(endedWith(malformed, "", 106));
+    EXPECT_EQ(errorLocation(justPast), errorLocation(largest));
+    EXPECT_NE(errorLocation(justPast), errorLocation(malformed));
+}
+
+// The wrapped running sum meets p itself after 3461111898 passes.
+TEST(SlowRun, LargestPositionInTheWrappedRange) {
+    EXPECT_TRUE(endedWith(runWithInput("0 0 2147483647\r\n\r\n"),
+                          "0\r\nnumarul -833855398 grupa -833855398", 0));
+}
+
+}  // namespace
+}  // namespace trigroups::runs

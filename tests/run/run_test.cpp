@@ -1,0 +1,301 @@
+// Whole runs of the real program, byte for byte: answers across the ranges of n, m and p
+// through pipes and files, error messages and their locations, failing outputs, when output
+// reaches a pipe or a terminal, interrupts, and reading a huge input in constant memory.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "tests/run/program_run.h"
+#include "tests/run/run_expectations.h"
+#include "tests/run/terminal_run.h"
+
+namespace trigroups::runs {
+namespace {
+
+using namespace std::string_literals;
+
+const std::string kExampleInput = "5 4 7\r\n\r\n";
+const std::string kExampleOutput = "31\r\nnumarul 1 grupa 4";
+
+struct StreamSetup {
+    const char* name;
+    InputKind input;
+    OutputKind output;
+};
+
+constexpr StreamSetup kEverySetup[] = {
+    {"pipe to pipe", InputKind::pipe, OutputKind::pipe},
+    {"file to file", InputKind::file, OutputKind::file},
+    {"pipe to file", InputKind::pipe, OutputKind::file},
+    {"file to pipe", InputKind::file, OutputKind::pipe},
+};
+
+struct WholeRun {
+    const char* name;
+    std::string input;
+    std::string text;  // the program's own output, before any message
+    int status;
+};
+
+std::string answers(const std::string& firstLine, const std::string& groupText) {
+    return firstLine + "\r\n" + groupText;
+}
+
+// Second answers for "0 0 p": the first answer is 0.
+WholeRun groupRow(const char* name, const std::string& position, const std::string& groupText) {
+    return {name, "0 0 " + position + "\r\n\r\n", answers("0", groupText), 0};
+}
+
+// First answers for "n m 7": the second answer is place 1 of group 4.
+WholeRun firstAnswerRow(const char* name, const std::string& numbers, const std::string& line) {
+    return {name, numbers + " 7\r\n\r\n", answers(line, "numarul 1 grupa 4"), 0};
+}
+
+std::vector<WholeRun> wholeRuns() {
+    return {
+        groupRow("PositionZero", "0", "numarul 0 grupa 0"),
+        groupRow("PositionNegative", "-5", "numarul -5 grupa 0"),
+        groupRow("PositionLowest", "-2147483648", "numarul -2147483648 grupa 0"),
+        groupRow("Position1", "1", "numarul 1 grupa 1"),
+        groupRow("Position2", "2", "numarul 1 grupa 2"),
+        groupRow("Position3", "3", "numarul 2 grupa 2"),
+        groupRow("Position4", "4", "numarul 1 grupa 3"),
+        groupRow("Position6", "6", "numarul 3 grupa 3"),
+        groupRow("Position7", "7", "numarul 1 grupa 4"),
+        groupRow("FirstOfGroup65535", "2147385346", "numarul 1 grupa 65535"),
+        groupRow("BeforeLargestTriangular", "2147450879", "numarul 65534 grupa 65535"),
+        groupRow("LargestTriangular", "2147450880", "numarul 65535 grupa 65535"),
+        groupRow("FirstWrappedPosition", "2147450881", "numarul 101372 grupa 113511"),
+
+        firstAnswerRow("SomeQualify", "5 4", "31"),
+        firstAnswerRow("AllQualifyWithOne", "5 1", "35"),
+        firstAnswerRow("OneHasFewerThanTwo", "5 2", "34"),
+        firstAnswerRow("OneCountsOnlyForM1", "5 0", "34"),
+        firstAnswerRow("NoneQualifyEvenSum", "5 5", "16"),
+        firstAnswerRow("RootCountedOnce", "10 9", "36"),
+        firstAnswerRow("NoneQualifyEvenWithSquare", "10 10", "80"),
+        firstAnswerRow("EightDivisors", "12 8", "180"),
+        firstAnswerRow("ZeroAnswerStillWritten", "2 3", "0"),
+        firstAnswerRow("OnlyTheFirst", "1 1", "1"),
+        firstAnswerRow("OneTermNoneQualify", "1 2", "0"),
+        firstAnswerRow("FirstCountsWithNZero", "0 1", "1"),
+        firstAnswerRow("FirstCountsWithNNegative", "-7 1", "1"),
+        firstAnswerRow("NothingAtAll", "0 0", "0"),
+        firstAnswerRow("Sixty9", "60 9", "21616"),
+        firstAnswerRow("Sixty16", "60 16", "15787"),
+
+        {"Example", kExampleInput, kExampleOutput, 0},
+        {"ThreeLines", "5\r\n4\r\n7\r\n\r\n", kExampleOutput, 0},
+        {"EmptyInput", "", answers("0", "numarul 0 grupa 0"), 0},
+        {"TextAfterThirdNumber", "5 4 7 8 9\r\n\r\n", kExampleOutput, 0},
+        {"NoLineEnds", "5 4 7", kExampleOutput, 0},
+        {"LineFeedsAlone", "5 4 7\n\n", kExampleOutput, 0},
+        {"BlanksAndControlBytes",
+         "\t\x01 5\x1f\x00 4 \x0b"
+         "7\r\n\r\n"s,
+         kExampleOutput, 0},
+        {"DataEndsAtByte26", "5 4\x1a 7\r\n\r\n", answers("31", "numarul 0 grupa 0"), 0},
+        {"HexTokens", "$5 $4 $7\r\n\r\n", kExampleOutput, 0},
+        {"HexSignedAndWide", "$A $00000001 -$1\r\n\r\n", answers("220", "numarul -1 grupa 0"), 0},
+        {"HexPatternsAsTwosComplement", "$ffffffff $1 $80000000\r\n\r\n",
+         answers("1", "numarul -2147483648 grupa 0"), 0},
+        {"MalformedSecondNumber", "5 x 7\r\n", "", 106},
+        {"MalformedFirstNumber", "x 4 7\r\n\r\n", "", 106},
+        {"TrailingLetterOnThird", "5 4 7x\r\n\r\n", "", 106},
+        {"DecimalOutOfRange", "2147483648 1 1\r\n\r\n", "", 106},
+        {"NineHexDigits", "1 1 $100000000\r\n\r\n", "", 106},
+    };
+}
+
+template <typename Row>
+std::string rowName(const testing::TestParamInfo<Row>& row) {
+    return row.param.name;
+}
+
+class WholeRuns : public testing::TestWithParam<WholeRun> {};
+
+TEST_P(WholeRuns, GiveTheTextAndStatus) {
+    const WholeRun& row = GetParam();
+    for (const StreamSetup& setup : kEverySetup) {
+        SCOPED_TRACE(setup.name);
+        RunSpec spec;
+        spec.input = row.input;
+        spec.inputKind = setup.input;
+        spec.outputKind = setup.output;
+        EXPECT_TRUE(endedWith(runProgram(spec), row.text, row.status));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, WholeRuns, testing::ValuesIn(wholeRuns()), rowName<WholeRun>);
+
+// The sum 999965999339 is exact, but at most eleven significant digits are written.
+TEST(WholeRunFirstAnswer, ElevenSignificantDigits) {
+    RunSpec spec;
+    spec.input = "18170 0 1\r\n\r\n";
+    EXPECT_TRUE(endedWith(runProgram(spec), answers("999965999340", "numarul 1 grupa 1"), 0));
+}
+
+RunOutcome runWithInput(const std::string& input, InputKind kind = InputKind::pipe,
+                        bool keepInputOpen = false) {
+    RunSpec spec;
+    spec.input = input;
+    spec.inputKind = kind;
+    spec.keepInputOpen = keepInputOpen;
+    return runProgram(spec);
+}
+
+TEST(RunErrorLocation, SameFailureGivesTheSameMessageOnEveryRun) {
+    const RunOutcome first = runWithInput("5 x 7\r\n");
+    const RunOutcome again = runWithInput("5 x 7\r\n", InputKind::file);
+    ASSERT_TRUE(endedWith(first, "", 106));
+    EXPECT_EQ(first.output, again.output);
+}
+
+// A read refused with EAGAIN (a non-blocking pipe with nothing more in it) fails either the
+// input statement or, when the first line was there, the closing wait.
+TEST(RunErrorLocation, EachStatementFailsAtItsOwnPlace) {
+    const RunOutcome malformed = runWithInput("x 4 7\r\n");
+    const RunOutcome inputRefused = runWithInput("", InputKind::nonBlockingPipe, true);
+    const RunOutcome closingWaitRefused =
+        runWithInput("5 4 7\r\n", InputKind::nonBlockingPipe, true);
+    ASSERT_TRUE(endedWith(malformed, "", 106));
+    ASSERT_TRUE(endedWith(inputRefused, "", EAGAIN));
+    ASSERT_TRUE(endedWith(closingWaitRefused, kExampleOutput, EAGAIN));
+
+    EXPECT_EQ(errorLocation(malformed), errorLocation(inputRefused));
+    EXPECT_NE(errorLocation(inputRefused), errorLocation(closingWaitRefused));
+}
+
+struct OutputFault {
+    const char* name;
+    OutputKind output;
+    std::optional<rlim_t> fileSizeLimit;
+    int status;
+    std::string fileContents;  // for a file output
+};
+
+class OutputFaults : public testing::TestWithParam<OutputFault> {};
+
+// The text is lost in every fault run, and the message with it: the status alone tells.
+TEST_P(OutputFaults, EndWithTheFailureCode) {
+    const OutputFault& fault = GetParam();
+    RunSpec spec;
+    spec.input = kExampleInput;
+    spec.outputKind = fault.output;
+    spec.fileSizeLimit = fault.fileSizeLimit;
+    const RunOutcome outcome = runProgram(spec);
+    ASSERT_TRUE(outcome.exited) << outcome;
+    EXPECT_EQ(outcome.exitStatus, fault.status) << outcome;
+    EXPECT_EQ(outcome.output, fault.fileContents) << outcome;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, OutputFaults,
+    testing::Values(
+        OutputFault{"NullDevice", OutputKind::nullDevice, std::nullopt, 0, ""},
+        OutputFault{"FullDevice", OutputKind::fullDevice, std::nullopt, ENOSPC, ""},
+        OutputFault{"Closed", OutputKind::closed, std::nullopt, EBADF, ""},
+        OutputFault{"ReaderGone", OutputKind::pipeWithoutReader, std::nullopt, EPIPE, ""},
+        OutputFault{"FileLimitFitsTheText", OutputKind::file, 21, 0, kExampleOutput},
+        OutputFault{"FileLimitShortWrite", OutputKind::file, 10, 101, "31\r\nnumaru"},
+        OutputFault{"FileLimitOneShort", OutputKind::file, 20, 101, kExampleOutput.substr(0, 20)},
+        OutputFault{"FileLimitZero", OutputKind::file, 0, EFBIG, ""}),
+    rowName<OutputFault>);
+
+// Waits until the program has read all its input so far and is in the given scheduler state:
+// 'S' once it blocks in the closing wait, 'R' while it computes.
+void awaitProgramAfterInput(const ProgramRun& run, char state) {
+    ASSERT_TRUE(waitUntil([&] { return run.unreadInput() == 0 && run.state() == state; }))
+        << "state " << run.state() << ", unread input " << run.unreadInput();
+}
+
+TEST(OutputToPipe, ArrivesOnlyAtTheEnd) {
+    RunSpec spec;
+    spec.input = "5 4 7\r\n";
+    spec.keepInputOpen = true;
+    ProgramRun run(spec);
+    awaitProgramAfterInput(run, 'S');
+    EXPECT_EQ(run.pendingOutput(), 0);
+    run.endInput();
+    EXPECT_TRUE(endedWith(run.finish(), kExampleOutput, 0));
+}
+
+TEST(Interrupt, WhileWaitingWritesTheBufferedTextAndNoMessage) {
+    RunSpec spec;
+    spec.input = "5 4 7\r\n";
+    spec.keepInputOpen = true;
+    ProgramRun run(spec);
+    awaitProgramAfterInput(run, 'S');
+    run.sendSignal(SIGINT);
+    EXPECT_TRUE(endedWith(run.finish(), kExampleOutput, 255));
+}
+
+// 65535 0 p computes for seconds; the request ends it before any answer is written.
+TEST(Interrupt, DuringTheComputationEndsItPromptly) {
+    RunSpec spec;
+    spec.input = "65535 0 7\r\n";
+    spec.keepInputOpen = true;
+    ProgramRun run(spec);
+    awaitProgramAfterInput(run, 'R');
+    run.sendSignal(SIGINT);
+    EXPECT_TRUE(endedWith(run.finish(), "", 255));
+}
+
+// The bound on the input size keeps the sanitizer build quick; TRIGROUPS_RUN_BLANKS_MB
+// overrides it.
+std::uint64_t largeInputBlanks() {
+    const char* megabytes = std::getenv("TRIGROUPS_RUN_BLANKS_MB");
+    const std::uint64_t count =
+        megabytes != nullptr ? std::strtoull(megabytes, nullptr, 10) : std::uint64_t{256};
+    return count << 20;
+}
+
+TEST(LargeInput, IsReadInConstantMemory) {
+    RunSpec tiny;
+    tiny.input = kExampleInput;
+    const RunOutcome tinyRun = runProgram(tiny);
+    RunSpec large = tiny;
+    large.leadingBlanks = largeInputBlanks();
+    const RunOutcome largeRun = runProgram(large);
+    ASSERT_TRUE(endedWith(tinyRun, kExampleOutput, 0));
+    ASSERT_TRUE(endedWith(largeRun, kExampleOutput, 0));
+    constexpr long kSlackKb = 4096;
+    EXPECT_LE(largeRun.peakRssKb, tinyRun.peakRssKb + kSlackKb)
+        << "tiny " << tinyRun << ", large " << largeRun;
+}
+
+TEST(Terminal, EachStatementArrivesAtItsEndAndEnterEndsTheWait) {
+    TerminalRun run;
+    run.type("5 4 7\r");
+    EXPECT_EQ(run.readAtLeast(kExampleOutput.size()), kExampleOutput);
+    EXPECT_TRUE(run.running());  // still in the closing wait
+    run.type("\r");
+    const RunOutcome outcome = run.finish();
+    EXPECT_TRUE(endedWith(outcome, kExampleOutput, 0));
+    EXPECT_TRUE(sameSettings(run.currentSettings(), run.settingsBefore()));
+}
+
+TEST(Terminal, CtrlCInTheClosingWaitKeepsTheTextWithoutMessage) {
+    TerminalRun run;
+    run.type("5\r4\r7\r");
+    EXPECT_EQ(run.readAtLeast(kExampleOutput.size()), kExampleOutput);
+    run.type("\x03");
+    const RunOutcome outcome = run.finish();
+    EXPECT_TRUE(endedWith(outcome, kExampleOutput, 255));
+    EXPECT_TRUE(sameSettings(run.currentSettings(), run.settingsBefore()));
+}
+
+TEST(Terminal, MalformedInputGivesTheMessage) {
+    TerminalRun run;
+    run.type("5 x 7\r");
+    const RunOutcome outcome = run.finish();
+    EXPECT_TRUE(endedWith(outcome, "", 106));
+    EXPECT_TRUE(sameSettings(run.currentSettings(), run.settingsBefore()));
+}
+
+}  // namespace
+}  // namespace trigroups::runs
