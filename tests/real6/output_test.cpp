@@ -212,6 +212,53 @@ TEST(RealDigits, EveryExponentByteGivesALeadingDigitAndAnExponentInRange) {
     EXPECT_EQ(realDigits(kLargest).exponent, 38);
 }
 
+// The value ulps units in the last place away (positive values, staying in range).
+Real6 stepUlps(Real6 value, std::int32_t ulps) {
+    std::uint64_t significand = std::uint64_t{1} << 39U;
+    for (std::size_t index = 1; index < 6; ++index) {
+        significand |= std::uint64_t{value.bytes[index]} << (8U * (index - 1U));
+    }
+    std::int32_t exponent = value.bytes[0];
+    const auto magnitude = static_cast<std::uint64_t>(ulps < 0 ? -ulps : ulps);
+    if (ulps >= 0) {
+        significand += magnitude;
+        if (significand >> 40U != 0) {
+            significand >>= 1U;
+            ++exponent;
+        }
+    } else if (significand - magnitude < (std::uint64_t{1} << 39U)) {
+        significand = (significand - magnitude) << 1U;
+        --exponent;
+    } else {
+        significand -= magnitude;
+    }
+    Real6 stepped;
+    stepped.bytes[0] = static_cast<std::uint8_t>(exponent);
+    for (std::size_t index = 1; index < 6; ++index) {
+        stepped.bytes[index] = static_cast<std::uint8_t>(significand >> (8U * (index - 1U)));
+    }
+    stepped.bytes[5] = static_cast<std::uint8_t>(stepped.bytes[5] & 0x7FU);
+    return stepped;
+}
+
+TEST(RealDigits, ValuesNextToEveryPowerOfTenStayBetweenOneAndTen) {
+    // Around a power of ten the scaled value is where a rounded power could push it to 10 or
+    // just below 1; every digit must still be a decimal digit and d0 at least 1.
+    for (std::int32_t power = -38; power <= 38; ++power) {
+        const Real6 centre = *scaleByPowerOfTen(wholeReal6(1), power);
+        for (std::int32_t ulps = -64; ulps <= 64; ++ulps) {
+            const Real6 value = stepUlps(centre, ulps);
+            const Real6Digits record = realDigits(value);
+            ASSERT_GE(record.digits[0], 1) << power << " " << ulps;
+            for (const std::uint8_t digit : record.digits) {
+                ASSERT_LE(digit, 9) << power << " " << ulps;
+            }
+            const std::int32_t exponent = record.exponent;
+            EXPECT_TRUE(exponent == power || exponent == power - 1) << power << " " << ulps;
+        }
+    }
+}
+
 // --- formatReal6 and the field -------------------------------------------------------------
 
 struct FieldCase {
