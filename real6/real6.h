@@ -35,14 +35,18 @@ struct Int32Result {
 
 namespace real6 {
 
-Real6 fromInt32(std::int32_t n) noexcept;
-Real6Result add(Real6 a, Real6 b) noexcept;
-Real6Result subtract(Real6 a, Real6 b) noexcept;
+// fromInt32, add, subtract, divide, compare, trunc and sqrt are the hot path of the program
+// and are defined inline in real6_inline.h.
+constexpr Real6 fromInt32(std::int32_t n) noexcept;
+constexpr Real6Result add(Real6 a, Real6 b) noexcept;
+constexpr Real6Result subtract(Real6 a, Real6 b) noexcept;
 Real6Result multiply(Real6 a, Real6 b) noexcept;
-Real6Result divide(Real6 a, Real6 b) noexcept;
-Real6Order compare(Real6 a, Real6 b) noexcept;
-Int32Result trunc(Real6 a) noexcept;
-Real6Result sqrt(Real6 a) noexcept;
+constexpr Real6Result divide(Real6 a, Real6 b) noexcept;
+constexpr Real6Order compare(Real6 a, Real6 b) noexcept;
+constexpr Int32Result trunc(Real6 a) noexcept;
+constexpr Real6Result sqrt(Real6 a) noexcept;
 
 }  // namespace real6
 }  // namespace trigroups
+
+#include "real6/real6_inline.h"

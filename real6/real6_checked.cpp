@@ -1,1 +1,11 @@
-// (placeholder)
+#include "real6/real6_checked.h"
+
+#include "console/termination.h"
+
+namespace trigroups::real6::detail {
+
+void stopOnRealError(std::uint16_t error, std::source_location where) noexcept {
+    runError(error, ErrorLocation::at(where));
+}
+
+}  // namespace trigroups::real6::detail
