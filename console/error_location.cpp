@@ -1,7 +1,7 @@
 #include <cstdint>
-#include <source_location>
 #include <string_view>
 
+#include "console/source_location.h"
 #include "console/termination.h"
 
 namespace trigroups {
@@ -28,7 +28,7 @@ std::uint16_t hash16(std::string_view text) noexcept {
 
 }  // namespace
 
-ErrorLocation ErrorLocation::at(std::source_location where) noexcept {
+ErrorLocation ErrorLocation::at(SourceLocation where) noexcept {
     return ErrorLocation{hash16(baseName(where.file_name())),
                          static_cast<std::uint16_t>(where.line() & 0xFFFFU)};
 }

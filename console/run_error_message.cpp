@@ -27,7 +27,7 @@ class MessageBuilder {
         constexpr std::string_view kDigits = "0123456789ABCDEF";
         for (std::uint32_t shift = 16U; shift > 0U;) {
             shift -= 4U;
-            put(static_cast<std::uint8_t>(kDigits[(value >> shift) & 0xFU]));
+            put(static_cast<std::uint8_t>(kDigits[(std::uint32_t{value} >> shift) & 0xFU]));
         }
     }
 

@@ -1,8 +1,8 @@
 #include <cstddef>
 #include <cstdint>
-#include <source_location>
 
 #include "console/platform.h"
+#include "console/source_location.h"
 #include "console/termination.h"
 
 namespace trigroups {
@@ -11,7 +11,7 @@ bool stackExhausted(std::uintptr_t freeBytes, std::size_t localsBytes) noexcept 
     return freeBytes <= localsBytes || freeBytes - localsBytes <= kStackReserve;
 }
 
-void checkStack(std::size_t localsBytes, std::source_location where) noexcept {
+void checkStack(std::size_t localsBytes, SourceLocation where) noexcept {
     const std::uintptr_t lowEnd = platform::stackLowEnd();
     if (lowEnd == 0) {
         return;  // not measured: nothing to decide on

@@ -2,10 +2,10 @@
 
 #include <cstdint>
 #include <optional>
-#include <source_location>
 
 #include "console/console_state.h"
 #include "console/platform.h"
+#include "console/source_location.h"
 #include "console/stream_record.h"
 
 namespace trigroups {
@@ -54,7 +54,7 @@ void runError(std::uint16_t code, ErrorLocation where) noexcept {
     platform::exitProcess(terminateRun(code, where));
 }
 
-void checkIo(std::source_location where) noexcept {
+void checkIo(SourceLocation where) noexcept {
     const std::uint16_t code = ioResult();
     if (code != 0) {
         runError(code, ErrorLocation::at(where));

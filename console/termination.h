@@ -6,9 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <source_location>
 
 #include "console/platform.h"
+#include "console/source_location.h"
 
 namespace trigroups {
 
@@ -25,7 +25,7 @@ struct ErrorLocation {
 
     // unit: 16-bit FNV-1a of the file's base name (independent of the build directory);
     // offset: the low 16 bits of the line.
-    static ErrorLocation at(std::source_location where) noexcept;
+    static ErrorLocation at(SourceLocation where) noexcept;
 };
 
 // Installs the interrupt and signal handling, then opens the reader and the writer.
@@ -38,7 +38,7 @@ void startUp() noexcept;
 [[noreturn]] void runError(std::uint16_t code, ErrorLocation where) noexcept;
 
 // Stops the run with the pending I/O code, if any, at the location of this call.
-void checkIo(std::source_location where = std::source_location::current()) noexcept;
+void checkIo(SourceLocation where = SourceLocation::current()) noexcept;
 
 // Ends the run as halt(255) when an interrupt request is pending and the run is not already
 // ending.
@@ -53,8 +53,7 @@ inline void pollInterrupt() noexcept {
 }
 
 // Stops with 202 when the stack left below the caller, after its locals, is too small.
-void checkStack(std::size_t localsBytes,
-                std::source_location where = std::source_location::current()) noexcept;
+void checkStack(std::size_t localsBytes, SourceLocation where = SourceLocation::current()) noexcept;
 
 // The decision of checkStack: free minus locals is kStackReserve bytes or fewer.
 bool stackExhausted(std::uintptr_t freeBytes, std::size_t localsBytes) noexcept;

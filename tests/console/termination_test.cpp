@@ -5,9 +5,9 @@
 
 #include <cerrno>
 #include <cstdint>
-#include <source_location>
 #include <string>
 
+#include "console/source_location.h"
 #include "support/child_run.h"
 #include "support/console_fixture.h"
 
@@ -28,11 +28,11 @@ TEST(RunErrorMessageTest, ThirtyThreeBytesThreeDigitsUpperCaseHex) {
 }
 
 TEST(ErrorLocationTest, FixedPerCallSiteAndFreeOfTheBuildDirectory) {
-    const ErrorLocation here = ErrorLocation::at(std::source_location::current());
-    const ErrorLocation again = ErrorLocation::at(std::source_location::current());
+    const ErrorLocation here = ErrorLocation::at(SourceLocation::current());
+    const ErrorLocation again = ErrorLocation::at(SourceLocation::current());
     EXPECT_EQ(here.unit, again.unit);
     EXPECT_EQ(again.offset, here.offset + 1);
-    EXPECT_EQ(here.offset, std::source_location::current().line() - 4U);
+    EXPECT_EQ(here.offset, SourceLocation::current().line() - 4U);
     // FNV-1a of "termination_test.cpp", folded to 16 bits; the directory takes no part.
     std::uint32_t hash = 2166136261U;
     for (const char c : std::string("termination_test.cpp")) {
@@ -114,7 +114,7 @@ TEST_F(TerminationTest, CheckIoStopsAtItsOwnLocationWithThePendingCode) {
         reader().skipLine();
         checkIo();
     };
-    const std::uint_least32_t lastLine = std::source_location::current().line();
+    const std::uint_least32_t lastLine = SourceLocation::current().line();
     const ChildOutcome first = runInChild(scenario);
     feed("5 x 7\r\n");
     const ChildOutcome second = runInChild(scenario);
@@ -122,7 +122,7 @@ TEST_F(TerminationTest, CheckIoStopsAtItsOwnLocationWithThePendingCode) {
     EXPECT_EQ(first.status, 106);
     EXPECT_EQ(first.output(), second.output());  // the same pair on every run
 
-    const ErrorLocation thisFile = ErrorLocation::at(std::source_location::current());
+    const ErrorLocation thisFile = ErrorLocation::at(SourceLocation::current());
     const std::string message = first.output();
     ASSERT_EQ(message.size(), 33U);
     EXPECT_EQ(message.substr(0, 21), messageText(106, thisFile).substr(0, 21));
