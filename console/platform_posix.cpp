@@ -1,6 +1,7 @@
 // The only file that calls the operating system (POSIX, Linux).
 #include <poll.h>
 #include <pthread.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -37,6 +38,12 @@ sigset_t interruptSignalSet() noexcept {
     sigemptyset(&set);
     sigaddset(&set, SIGINT);
     return set;
+}
+
+// Bytes that a read can take at once; 0 when there are none yet or the count is not known.
+int bytesWaiting(int handle) noexcept {
+    int available = 0;
+    return ioctl(handle, FIONREAD, &available) == 0 ? available : 0;
 }
 
 // Blocks until the handle is readable or an interrupt arrives; the interrupt is unblocked
@@ -117,7 +124,9 @@ bool isCharacterDevice(std::uint16_t handle) noexcept {
 
 Transfer readInput(std::uint16_t handle, std::uint8_t* buffer, std::uint16_t capacity) noexcept {
     for (;;) {
-        if (inputMayBlock && !waitForInput(handle)) {
+        // Input already waiting cannot block the read: no wait is needed (it saves three
+        // system calls per read on a busy pipe).
+        if (inputMayBlock && bytesWaiting(handle) <= 0 && !waitForInput(handle)) {
             return Transfer{0, EINTR};
         }
         const ssize_t count = read(handle, buffer, capacity);
