@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "real6/real6.h"
 
@@ -12,77 +13,99 @@ namespace detail {
 
 __extension__ typedef unsigned __int128 UInt128;
 
+// Inside a computation the six bytes are one integer, byte 0 in the low bits: bits 0-7 the
+// exponent, 8-46 the fraction, 47 the sign. Compilers keep such an integer in a register,
+// where a six-byte array tends to go through memory.
+using Bits = std::uint64_t;
+
 inline constexpr std::uint64_t kHiddenBit = std::uint64_t{1} << 39U;
 inline constexpr std::uint64_t kFractionMask = kHiddenBit - 1U;
 inline constexpr std::uint64_t kSignificandLimit = std::uint64_t{1} << 40U;
+inline constexpr Bits kExponentMask = 0xFFU;
+inline constexpr Bits kSignBit = Bits{1} << 47U;
 inline constexpr std::uint64_t kWindowLimit = std::uint64_t{1} << 48U;
 inline constexpr std::uint64_t kWindowTopBit = std::uint64_t{1} << 47U;
 inline constexpr std::uint64_t kWindowHalfGuard = 128U;
 inline constexpr std::uint32_t kGuardBits = 8;
 inline constexpr std::int32_t kExponentLimit = 256;
 
-// The six bytes as one integer, byte 0 in the low bits: bits 0-7 exponent, 8-46 fraction,
-// 47 sign.
-constexpr std::uint64_t loadBits(Real6 x) noexcept {
-    std::uint64_t bits = 0;
-    for (std::uint32_t i = 0; i < 6U; ++i) {
-        bits |= static_cast<std::uint64_t>(x.bytes[i]) << (8U * i);
+constexpr Bits loadBits(Real6 x) noexcept {
+    if (std::is_constant_evaluated() || std::endian::native != std::endian::little) {
+        Bits bits = 0;
+        for (std::uint32_t i = 0; i < 6U; ++i) {
+            bits |= static_cast<Bits>(x.bytes[i]) << (8U * i);
+        }
+        return bits;
     }
-    return bits;
+    std::uint32_t low = 0;
+    std::uint16_t high = 0;
+    std::memcpy(&low, x.bytes.data(), sizeof low);
+    std::memcpy(&high, x.bytes.data() + sizeof low, sizeof high);
+    return static_cast<Bits>(low) | (static_cast<Bits>(high) << 32U);
 }
 
-constexpr Real6 storeBits(std::uint64_t bits) noexcept {
+constexpr Real6 storeBits(Bits bits) noexcept {
     Real6 x;
-    for (std::uint32_t i = 0; i < 6U; ++i) {
-        x.bytes[i] = static_cast<std::uint8_t>(bits >> (8U * i));
+    if (std::is_constant_evaluated() || std::endian::native != std::endian::little) {
+        for (std::uint32_t i = 0; i < 6U; ++i) {
+            x.bytes[i] = static_cast<std::uint8_t>(bits >> (8U * i));
+        }
+        return x;
     }
+    const auto low = static_cast<std::uint32_t>(bits);
+    const auto high = static_cast<std::uint16_t>(bits >> 32U);
+    std::memcpy(x.bytes.data(), &low, sizeof low);
+    std::memcpy(x.bytes.data() + sizeof low, &high, sizeof high);
     return x;
 }
 
-// A non-zero value as ordinary integers; significand includes the hidden bit.
-struct Unpacked {
-    std::uint32_t exponent;
-    std::uint32_t sign;
-    std::uint64_t significand;
-};
+constexpr std::uint32_t exponentOf(Bits x) noexcept {
+    return static_cast<std::uint32_t>(x & kExponentMask);
+}
 
-constexpr Unpacked unpack(Real6 x) noexcept {
-    const std::uint64_t bits = loadBits(x);
-    return Unpacked{static_cast<std::uint32_t>(bits & 0xFFU),
-                    static_cast<std::uint32_t>(bits >> 47U),
-                    ((bits >> 8U) & kFractionMask) | kHiddenBit};
+constexpr std::uint32_t signOf(Bits x) noexcept {
+    return static_cast<std::uint32_t>(x >> 47U);
+}
+
+// The 40-bit significand, hidden bit included.
+constexpr std::uint64_t significandOf(Bits x) noexcept {
+    return ((x >> 8U) & kFractionMask) | kHiddenBit;
 }
 
 // exponent must be 1..255; only the low 39 bits of significand are stored.
-constexpr Real6 pack(std::uint32_t exponent, std::uint32_t sign,
-                     std::uint64_t significand) noexcept {
-    return storeBits(static_cast<std::uint64_t>(exponent) | ((significand & kFractionMask) << 8U) |
-                     (static_cast<std::uint64_t>(sign) << 47U));
+constexpr Bits pack(std::uint32_t exponent, std::uint32_t sign,
+                    std::uint64_t significand) noexcept {
+    return static_cast<Bits>(exponent) | ((significand & kFractionMask) << 8U) |
+           (static_cast<Bits>(sign) << 47U);
 }
 
-constexpr Real6 withInvertedSign(Real6 x) noexcept {
-    x.bytes[5] = static_cast<std::uint8_t>(x.bytes[5] ^ 0x80U);
-    return x;
+struct BitsResult {
+    Bits bits;
+    std::uint16_t error;
+};
+
+constexpr BitsResult success(Bits bits) noexcept {
+    return BitsResult{bits, 0};
 }
 
-constexpr Real6Result success(Real6 value) noexcept {
-    return Real6Result{value, 0};
+constexpr BitsResult failure(std::uint16_t error) noexcept {
+    return BitsResult{0, error};
 }
 
-constexpr Real6Result failure(std::uint16_t error) noexcept {
-    return Real6Result{Real6{}, error};
+constexpr Real6Result toResult(BitsResult r) noexcept {
+    return Real6Result{storeBits(r.bits), r.error};
 }
 
 // The last steps that multiply and divide share: a significand that rounded up to 2^40 moves
 // to the next exponent; an exponent of 0 or less is zero, one of 256 or more overflows.
-constexpr Real6Result finishRoundedSignificand(std::int32_t exponent, std::uint32_t sign,
-                                               std::uint64_t significand) noexcept {
+constexpr BitsResult finishRoundedSignificand(std::int32_t exponent, std::uint32_t sign,
+                                              std::uint64_t significand) noexcept {
     if (significand == kSignificandLimit) {
         significand = kHiddenBit;
         ++exponent;
     }
     if (exponent <= 0) {
-        return success(Real6{});
+        return success(0);
     }
     if (exponent >= kExponentLimit) [[unlikely]] {
         return failure(kErrorRealOverflow);
@@ -92,8 +115,8 @@ constexpr Real6Result finishRoundedSignificand(std::int32_t exponent, std::uint3
 
 // Rounds a 48-bit window on its guard byte, a half going away from zero, and packs the
 // result; a carry out of 48 bits moves to the next exponent.
-constexpr Real6Result roundWindow(std::uint64_t window, std::uint32_t exponent,
-                                  std::uint32_t sign) noexcept {
+constexpr BitsResult roundWindow(std::uint64_t window, std::uint32_t exponent,
+                                 std::uint32_t sign) noexcept {
     window += kWindowHalfGuard;
     if (window >= kWindowLimit) {
         window = kWindowTopBit;
@@ -106,28 +129,27 @@ constexpr Real6Result roundWindow(std::uint64_t window, std::uint32_t exponent,
 }
 
 // add with both operands' sign bits as given; subtract inverts b's first.
-constexpr Real6Result addSigned(Real6 a, Real6 b) noexcept {
-    if (b.bytes[0] == 0) {
+constexpr BitsResult addBits(Bits a, Bits b) noexcept {
+    if (exponentOf(b) == 0) {
         return success(a);
     }
-    if (a.bytes[0] == 0) {
+    if (exponentOf(a) == 0) {
         return success(b);
     }
     // On equal exponents a is the small operand.
-    const bool aIsLarge = a.bytes[0] > b.bytes[0];
-    const Real6 largeBytes = aIsLarge ? a : b;
-    const Unpacked large = unpack(largeBytes);
-    const Unpacked small = unpack(aIsLarge ? b : a);
-    const std::uint32_t shift = large.exponent - small.exponent;
+    const bool aIsLarge = exponentOf(a) > exponentOf(b);
+    const Bits large = aIsLarge ? a : b;
+    const Bits small = aIsLarge ? b : a;
+    const std::uint32_t shift = exponentOf(large) - exponentOf(small);
     if (shift >= 41U) {
-        return success(largeBytes);
+        return success(large);
     }
-    const std::uint64_t largeWindow = large.significand << kGuardBits;
+    const std::uint64_t largeWindow = significandOf(large) << kGuardBits;
     // The bits shifted out are dropped, also when the signs differ.
-    const std::uint64_t smallWindow = (small.significand << kGuardBits) >> shift;
-    std::uint32_t exponent = large.exponent;
+    const std::uint64_t smallWindow = (significandOf(small) << kGuardBits) >> shift;
+    std::uint32_t exponent = exponentOf(large);
 
-    if (large.sign == small.sign) {
+    if (signOf(large) == signOf(small)) {
         std::uint64_t window = largeWindow + smallWindow;
         if (window >= kWindowLimit) {
             window >>= 1U;
@@ -136,26 +158,68 @@ constexpr Real6Result addSigned(Real6 a, Real6 b) noexcept {
                 return failure(kErrorRealOverflow);
             }
         }
-        return roundWindow(window, exponent, large.sign);
+        return roundWindow(window, exponent, signOf(large));
     }
 
     const bool smallWins = smallWindow >= largeWindow;
     const std::uint64_t window = smallWins ? smallWindow - largeWindow : largeWindow - smallWindow;
-    const std::uint32_t sign = smallWins ? small.sign : large.sign;
+    const std::uint32_t sign = smallWins ? signOf(small) : signOf(large);
     if (window == 0) {
-        return success(Real6{});
+        return success(0);
     }
     // Normalising until bit 47 is set; reaching exponent 0 on the way is zero.
     const auto normaliseShift = static_cast<std::uint32_t>(std::countl_zero(window)) - (64U - 48U);
     if (exponent <= normaliseShift) {
-        return success(Real6{});
+        return success(0);
     }
     return roundWindow(window << normaliseShift, exponent - normaliseShift, sign);
 }
 
-constexpr Real6 halved(Real6 x) noexcept {
-    x.bytes[0] = static_cast<std::uint8_t>(x.bytes[0] - 1U);
-    return x;
+constexpr BitsResult divideBits(Bits a, Bits b) noexcept {
+    if (exponentOf(b) == 0) [[unlikely]] {
+        return failure(kErrorDivisionByZero);
+    }
+    if (exponentOf(a) == 0) {
+        return success(0);
+    }
+    const std::uint64_t dividend = significandOf(a);
+    const std::uint64_t divisor = significandOf(b);
+    const std::uint32_t smallerDividend = dividend < divisor ? 1U : 0U;
+    const std::int32_t exponent = static_cast<std::int32_t>(exponentOf(a)) -
+                                  static_cast<std::int32_t>(exponentOf(b)) + 129 -
+                                  static_cast<std::int32_t>(smallerDividend);
+    // One quotient bit beyond the significand decides the rounding; the quotient has no
+    // exact half, so rounding its floor half up is rounding to nearest.
+    const UInt128 numerator = static_cast<UInt128>(dividend) << (40U + smallerDividend);
+    const auto doubled = static_cast<std::uint64_t>(numerator / divisor);
+    return finishRoundedSignificand(exponent, signOf(a) ^ signOf(b), (doubled + 1U) >> 1U);
+}
+
+// The exponent byte decreased by 1, the other bits kept.
+constexpr Bits halved(Bits x) noexcept {
+    return (x & ~kExponentMask) | ((x - 1U) & kExponentMask);
+}
+
+constexpr BitsResult sqrtBits(Bits a) noexcept {
+    const std::uint32_t exponent = exponentOf(a);
+    if (exponent == 0) {
+        return success(a);
+    }
+    if (signOf(a) != 0) [[unlikely]] {
+        return failure(kErrorInvalidOperation);
+    }
+    Bits estimate = (a & ~kExponentMask) | (exponent / 2U + 64U);
+    const std::uint32_t stopExponent = exponent / 2U + 44U;
+    // None of the inner operations can fail for a positive operand.
+    while (true) {
+        const Bits quotient = divideBits(a, estimate).bits;
+        const Bits next = halved(addBits(quotient, estimate).bits);
+        const Bits step = addBits(next, estimate ^ kSignBit).bits;
+        estimate = next;
+        if (exponentOf(step) < stopExponent) {
+            return success(estimate);
+        }
+    }
 }
 
 }  // namespace detail
@@ -168,38 +232,21 @@ inline constexpr Real6 fromInt32(std::int32_t n) noexcept {
     const std::uint32_t sign = raw >> 31U;
     const std::uint32_t magnitude = sign != 0 ? 0U - raw : raw;
     const auto highestBit = static_cast<std::uint32_t>(std::bit_width(magnitude)) - 1U;
-    return detail::pack(129U + highestBit, sign,
-                        static_cast<std::uint64_t>(magnitude) << (39U - highestBit));
+    return detail::storeBits(detail::pack(
+        129U + highestBit, sign, static_cast<std::uint64_t>(magnitude) << (39U - highestBit)));
 }
 
 inline constexpr Real6Result add(Real6 a, Real6 b) noexcept {
-    return detail::addSigned(a, b);
+    return detail::toResult(detail::addBits(detail::loadBits(a), detail::loadBits(b)));
 }
 
 inline constexpr Real6Result subtract(Real6 a, Real6 b) noexcept {
-    return detail::addSigned(a, detail::withInvertedSign(b));
+    return detail::toResult(
+        detail::addBits(detail::loadBits(a), detail::loadBits(b) ^ detail::kSignBit));
 }
 
 inline constexpr Real6Result divide(Real6 a, Real6 b) noexcept {
-    if (b.bytes[0] == 0) [[unlikely]] {
-        return detail::failure(kErrorDivisionByZero);
-    }
-    if (a.bytes[0] == 0) {
-        return detail::success(Real6{});
-    }
-    const detail::Unpacked dividend = detail::unpack(a);
-    const detail::Unpacked divisor = detail::unpack(b);
-    const std::uint32_t smallerDividend = dividend.significand < divisor.significand ? 1U : 0U;
-    const std::int32_t exponent = static_cast<std::int32_t>(dividend.exponent) -
-                                  static_cast<std::int32_t>(divisor.exponent) + 129 -
-                                  static_cast<std::int32_t>(smallerDividend);
-    // One quotient bit beyond the significand decides the rounding; the quotient has no
-    // exact half, so rounding its floor half up is rounding to nearest.
-    const detail::UInt128 numerator = static_cast<detail::UInt128>(dividend.significand)
-                                      << (40U + smallerDividend);
-    const auto doubled = static_cast<std::uint64_t>(numerator / divisor.significand);
-    return detail::finishRoundedSignificand(exponent, dividend.sign ^ divisor.sign,
-                                            (doubled + 1U) >> 1U);
+    return detail::toResult(detail::divideBits(detail::loadBits(a), detail::loadBits(b)));
 }
 
 inline constexpr Real6Order compare(Real6 a, Real6 b) noexcept {
@@ -207,11 +254,11 @@ inline constexpr Real6Order compare(Real6 a, Real6 b) noexcept {
     // fraction, nothing beside an exponent of 0) for a clear sign bit, its complement for a
     // set one, so every negative key, zero magnitude included, lies below every positive.
     const auto keyOf = [](Real6 x) {
-        const std::uint64_t bits = detail::loadBits(x);
-        const std::uint64_t exponent = bits & 0xFFU;
+        const detail::Bits bits = detail::loadBits(x);
+        const std::uint64_t exponent = detail::exponentOf(bits);
         const std::uint64_t magnitude =
             exponent == 0 ? 0U : (exponent << 39U) | ((bits >> 8U) & detail::kFractionMask);
-        const std::uint64_t signMask = 0U - (bits >> 47U);
+        const std::uint64_t signMask = 0U - static_cast<std::uint64_t>(detail::signOf(bits));
         return static_cast<std::int64_t>(magnitude ^ signMask);
     };
     const std::int64_t keyA = keyOf(a);
@@ -220,46 +267,28 @@ inline constexpr Real6Order compare(Real6 a, Real6 b) noexcept {
 }
 
 inline constexpr Int32Result trunc(Real6 a) noexcept {
-    const std::uint32_t exponent = a.bytes[0];
+    const detail::Bits bits = detail::loadBits(a);
+    const std::uint32_t exponent = detail::exponentOf(bits);
     if (exponent > 160U) [[unlikely]] {
         return Int32Result{0, kErrorInvalidOperation};
     }
     if (exponent <= 128U) {
         return Int32Result{0, 0};
     }
-    const detail::Unpacked x = detail::unpack(a);
+    const std::uint32_t sign = detail::signOf(bits);
     // 2^32 > magnitude >= 1.
-    const auto magnitude = static_cast<std::uint32_t>(x.significand >> (168U - exponent));
-    const std::uint32_t limit = 0x7FFFFFFFU + x.sign;
-    if (magnitude > limit) [[unlikely]] {
+    const auto magnitude =
+        static_cast<std::uint32_t>(detail::significandOf(bits) >> (168U - exponent));
+    if (magnitude > 0x7FFFFFFFU + sign) [[unlikely]] {
         return Int32Result{0, kErrorInvalidOperation};
     }
-    const std::uint32_t raw = x.sign != 0 ? 0U - magnitude : magnitude;
+    const std::uint32_t raw = sign != 0 ? 0U - magnitude : magnitude;
     // raw is within the 32-bit range by the test above; this is its two's-complement value.
     return Int32Result{static_cast<std::int32_t>(raw), 0};
 }
 
 inline constexpr Real6Result sqrt(Real6 a) noexcept {
-    const std::uint32_t exponent = a.bytes[0];
-    if (exponent == 0) {
-        return detail::success(a);
-    }
-    if ((a.bytes[5] & 0x80U) != 0) [[unlikely]] {
-        return detail::failure(kErrorInvalidOperation);
-    }
-    Real6 estimate = a;
-    estimate.bytes[0] = static_cast<std::uint8_t>(exponent / 2U + 64U);
-    const std::uint32_t stopExponent = exponent / 2U + 44U;
-    // None of the inner operations can fail for a positive operand.
-    while (true) {
-        const Real6 quotient = divide(a, estimate).value;
-        const Real6 next = detail::halved(add(quotient, estimate).value);
-        const Real6 step = subtract(next, estimate).value;
-        estimate = next;
-        if (step.bytes[0] < stopExponent) {
-            return detail::success(estimate);
-        }
-    }
+    return detail::toResult(detail::sqrtBits(detail::loadBits(a)));
 }
 
 }  // namespace trigroups::real6
