@@ -431,7 +431,7 @@ TEST(WholeNumbers, BelowTenToTheElevenComeOutExact) {
     constexpr std::uint64_t kLimit = 100000000000;
     // Every number up to a bound, then a dense stride across the rest of the range.
     const std::uint64_t everyUpTo = kSanitized ? 20000 : 200000;
-    const std::uint64_t stride = kSanitized ? 1000003 : 99991;
+    const std::uint64_t stride = kSanitized ? 199999 : 19997;
     for (std::uint64_t n = 0; n < everyUpTo; ++n) {
         expectWholeNumberDigits(n);
     }
