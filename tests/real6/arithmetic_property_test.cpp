@@ -2,7 +2,7 @@
 // values worked out here from each operand's rational form, M * 2^(e - 168).
 //
 // Release builds sample millions of operands; builds without NDEBUG (the sanitizer build
-// among them) sample a fiftieth as many so that the suite stays quick there.
+// among them) sample a tenth as many so that the suite stays quick there.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,11 +18,11 @@ namespace {
 __extension__ typedef unsigned __int128 Wide;
 
 #ifdef NDEBUG
-constexpr std::uint32_t kSampleScale = 50;
+constexpr bool kSampleDensely = true;
 #else
-constexpr std::uint32_t kSampleScale = 1;
+constexpr bool kSampleDensely = false;
 #endif
-constexpr std::uint32_t kSamples = 40'000 * kSampleScale;
+constexpr std::uint32_t kSamples = kSampleDensely ? 2'000'000 : 200'000;
 
 // ±magnitude × 2^power, exactly.
 struct Exact {
@@ -356,7 +356,7 @@ void expectRoundTrip(std::int32_t n) {
 
 TEST(Real6TruncProperty, FromInt32RoundTripsEvery32BitInteger) {
     // Dense strides over the whole range, then every value within 3 of ±2^k.
-    const std::uint32_t stride = kSampleScale == 1 ? 51'539U : 1031U;
+    const std::uint32_t stride = kSampleDensely ? 1031U : 10'007U;
     for (std::uint64_t u = 0; u <= 0xFFFFFFFFU; u += stride) {
         expectRoundTrip(static_cast<std::int32_t>(static_cast<std::uint32_t>(u)));
     }
