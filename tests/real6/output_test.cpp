@@ -420,6 +420,16 @@ TEST(DecimalsForField, NegativeDecimalsTakeTheirDigitsFromTheWidth) {
     }
 }
 
+TEST(DecimalsForField, AScientificTextFillsWidthsFromEightToSeventeen) {
+    for (const Real6 value : {wholeReal6(31), negated(nearestReal6(1, 3)), kLargest, kSmallest}) {
+        for (std::int16_t width = -3; width <= 30; ++width) {
+            const std::string text = textOf(formatReal6(value, decimalsForField(width, -1)));
+            const std::int16_t expected = width < 8 ? 8 : width > 17 ? 17 : width;
+            EXPECT_EQ(text.size(), static_cast<std::size_t>(expected)) << width << ": " << text;
+        }
+    }
+}
+
 // --- whole numbers below 10^11 -------------------------------------------------------------
 
 void expectWholeNumberDigits(std::uint64_t n) {
