@@ -179,7 +179,7 @@ TEST(RealDigits, ExactScaledValuesGiveTheirTruncatedDecimalDigits) {
         {wholeReal6(123456789012), {1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 1, 2}, 11},
         {nearestReal6(1, 2), {5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, -1},
         {nearestReal6(1, 4), {2, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, -1},
-        // 1/8 and 1/16 are scaled exactly (by 10) and their digits are exact.
+        // Binary fractions with few bits scale exactly, so their digits are exact.
         {nearestReal6(1, 16), {6, 2, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0}, -2},
         {nearestReal6(7, 8), {8, 7, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0}, -1},
     };
