@@ -105,6 +105,7 @@ TEST_P(ReadStatementTest, ThreeNumbersThenSkipLine) {
     }
     start();
     std::vector<std::int32_t> values;
+    values.reserve(3);
     for (int i = 0; i < 3; ++i) {
         values.push_back(reader().readInt32());
     }

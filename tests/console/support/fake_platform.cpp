@@ -80,7 +80,7 @@ Transfer readInput(std::uint16_t /*handle*/, std::uint8_t* buffer,
         return Transfer{0, error};
     }
     const std::size_t count = std::min<std::size_t>(step.bytes.size(), capacity);
-    std::memcpy(buffer, step.bytes.data(), count);
+    std::copy_n(step.bytes.data(), count, buffer);
     step.bytes.erase(0, count);
     step.interrupt = false;
     if (step.bytes.empty()) {
