@@ -46,7 +46,7 @@ void sendNumber(std::uint32_t value) {
 
 class Reader {
   public:
-    explicit Reader(std::string data) : data_(std::move(data)) {}
+    Reader(const std::string& data, std::size_t start) : data_(data), position_(start) {}
 
     std::uint32_t number() {
         std::uint32_t value = 0;
@@ -64,8 +64,8 @@ class Reader {
     }
 
   private:
-    std::string data_;
-    std::size_t position_ = 0;
+    const std::string& data_;
+    std::size_t position_;
 };
 
 }  // namespace
@@ -111,7 +111,7 @@ ChildOutcome runInChild(const std::function<void()>& scenario) {
     if (report.empty() || report[0] != 'E') {
         return outcome;
     }
-    Reader reader(report.substr(1));
+    Reader reader(report, 1);
     outcome.exited = true;
     outcome.status = static_cast<int>(reader.number());
     outcome.stopCalls = static_cast<int>(reader.number());
