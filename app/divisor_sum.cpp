@@ -1,5 +1,7 @@
 #include "app/divisor_sum.h"
 
+#include <algorithm>
+
 #include "console/console_streams.h"
 #include "console/termination.h"
 #include "real6/real6_checked.h"
@@ -19,18 +21,26 @@ real6::ReciprocalTable reciprocals;
 
 // The trial loop: j from 2 while fromInt32(j) <= sqrt(x); j divides x when the quotient is
 // whole, and counts once when it is the root, else with its partner x / j. The root is the same
-// at every bound test and the quotient at both of its uses, so each is computed once.
+// at every bound test and the quotient at both of its uses, so each is computed once; and as
+// fromInt32 is exact and increasing, fromInt32(j) <= root exactly when j <= trunc(root). The
+// values are the six bytes loaded as one integer, which keeps them in registers, and the
+// quotient's binary point is found once for each run of divisors that shares it.
 std::int32_t countDivisors(std::int32_t x, Real6 root, ProgramState& state) noexcept {
+    const real6::Bits rootBits = real6::loadBits(root);
+    const std::int32_t lastTrialDivisor = trunc(root);
     std::int32_t divisorCount = 2;
     std::int32_t trialDivisor = 2;
-    while (compare(fromInt32(trialDivisor), root) != Real6Order::greater) {
-        const Real6 quotient = real6::divideInt32(x, trialDivisor, reciprocals.of(trialDivisor));
-        const std::int32_t whole = trunc(quotient);
-        if (compare(quotient, fromInt32(whole)) == Real6Order::equal) {
-            const bool isRoot = compare(fromInt32(trialDivisor), root) == Real6Order::equal;
-            divisorCount = wrappingAdd(divisorCount, isRoot ? 1 : 2);
+    while (trialDivisor <= lastTrialDivisor) {
+        const real6::QuotientLayout layout = real6::quotientLayout(x, trialDivisor);
+        const std::int32_t lastOfRun = std::min(layout.lastDivisor, lastTrialDivisor);
+        for (; trialDivisor <= lastOfRun; trialDivisor = wrappingAdd(trialDivisor, 1)) {
+            const real6::Bits quotient =
+                real6::divideInt32Bits(x, trialDivisor, reciprocals.of(trialDivisor), layout);
+            if (real6::isWholeBits(quotient)) {
+                const bool isRoot = real6::equalBits(real6::fromInt32Bits(trialDivisor), rootBits);
+                divisorCount = wrappingAdd(divisorCount, isRoot ? 1 : 2);
+            }
         }
-        trialDivisor = wrappingAdd(trialDivisor, 1);
     }
     state.trialDivisor = trialDivisor;
     return divisorCount;

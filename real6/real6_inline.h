@@ -195,6 +195,53 @@ constexpr BitsResult divideBits(Bits a, Bits b) noexcept {
     return finishRoundedSignificand(exponent, signOf(a) ^ signOf(b), (doubled + 1U) >> 1U);
 }
 
+constexpr Bits fromInt32Bits(std::int32_t n) noexcept {
+    if (n == 0) {
+        return 0;
+    }
+    const auto raw = static_cast<std::uint32_t>(n);
+    const std::uint32_t sign = raw >> 31U;
+    const std::uint32_t magnitude = sign != 0 ? 0U - raw : raw;
+    const auto highestBit = static_cast<std::uint32_t>(std::bit_width(magnitude)) - 1U;
+    return pack(129U + highestBit, sign,
+                static_cast<std::uint64_t>(magnitude) << (39U - highestBit));
+}
+
+constexpr Real6Order compareBits(Bits a, Bits b) noexcept {
+    // Maps each operand to a signed key in the same order: the magnitude (exponent above
+    // fraction, nothing beside an exponent of 0) for a clear sign bit, its complement for a
+    // set one, so every negative key, zero magnitude included, lies below every positive.
+    const auto keyOf = [](Bits bits) {
+        const std::uint64_t exponent = exponentOf(bits);
+        const std::uint64_t magnitude =
+            exponent == 0 ? 0U : (exponent << 39U) | ((bits >> 8U) & kFractionMask);
+        const std::uint64_t signMask = 0U - static_cast<std::uint64_t>(signOf(bits));
+        return static_cast<std::int64_t>(magnitude ^ signMask);
+    };
+    const std::int64_t keyA = keyOf(a);
+    const std::int64_t keyB = keyOf(b);
+    return static_cast<Real6Order>(static_cast<std::int8_t>((keyA > keyB) - (keyA < keyB)));
+}
+
+constexpr Int32Result truncBits(Bits bits) noexcept {
+    const std::uint32_t exponent = exponentOf(bits);
+    if (exponent > 160U) [[unlikely]] {
+        return Int32Result{0, kErrorInvalidOperation};
+    }
+    if (exponent <= 128U) {
+        return Int32Result{0, 0};
+    }
+    const std::uint32_t sign = signOf(bits);
+    // 2^32 > magnitude >= 1.
+    const auto magnitude = static_cast<std::uint32_t>(significandOf(bits) >> (168U - exponent));
+    if (magnitude > 0x7FFFFFFFU + sign) [[unlikely]] {
+        return Int32Result{0, kErrorInvalidOperation};
+    }
+    const std::uint32_t raw = sign != 0 ? 0U - magnitude : magnitude;
+    // raw is within the 32-bit range by the test above; this is its two's-complement value.
+    return Int32Result{static_cast<std::int32_t>(raw), 0};
+}
+
 // The exponent byte decreased by 1, the other bits kept.
 constexpr Bits halved(Bits x) noexcept {
     return (x & ~kExponentMask) | ((x - 1U) & kExponentMask);
@@ -225,15 +272,7 @@ constexpr BitsResult sqrtBits(Bits a) noexcept {
 }  // namespace detail
 
 inline constexpr Real6 fromInt32(std::int32_t n) noexcept {
-    if (n == 0) {
-        return Real6{};
-    }
-    const auto raw = static_cast<std::uint32_t>(n);
-    const std::uint32_t sign = raw >> 31U;
-    const std::uint32_t magnitude = sign != 0 ? 0U - raw : raw;
-    const auto highestBit = static_cast<std::uint32_t>(std::bit_width(magnitude)) - 1U;
-    return detail::storeBits(detail::pack(
-        129U + highestBit, sign, static_cast<std::uint64_t>(magnitude) << (39U - highestBit)));
+    return detail::storeBits(detail::fromInt32Bits(n));
 }
 
 inline constexpr Real6Result add(Real6 a, Real6 b) noexcept {
@@ -250,41 +289,11 @@ inline constexpr Real6Result divide(Real6 a, Real6 b) noexcept {
 }
 
 inline constexpr Real6Order compare(Real6 a, Real6 b) noexcept {
-    // Maps each operand to a signed key in the same order: the magnitude (exponent above
-    // fraction, nothing beside an exponent of 0) for a clear sign bit, its complement for a
-    // set one, so every negative key, zero magnitude included, lies below every positive.
-    const auto keyOf = [](Real6 x) {
-        const detail::Bits bits = detail::loadBits(x);
-        const std::uint64_t exponent = detail::exponentOf(bits);
-        const std::uint64_t magnitude =
-            exponent == 0 ? 0U : (exponent << 39U) | ((bits >> 8U) & detail::kFractionMask);
-        const std::uint64_t signMask = 0U - static_cast<std::uint64_t>(detail::signOf(bits));
-        return static_cast<std::int64_t>(magnitude ^ signMask);
-    };
-    const std::int64_t keyA = keyOf(a);
-    const std::int64_t keyB = keyOf(b);
-    return static_cast<Real6Order>(static_cast<std::int8_t>((keyA > keyB) - (keyA < keyB)));
+    return detail::compareBits(detail::loadBits(a), detail::loadBits(b));
 }
 
 inline constexpr Int32Result trunc(Real6 a) noexcept {
-    const detail::Bits bits = detail::loadBits(a);
-    const std::uint32_t exponent = detail::exponentOf(bits);
-    if (exponent > 160U) [[unlikely]] {
-        return Int32Result{0, kErrorInvalidOperation};
-    }
-    if (exponent <= 128U) {
-        return Int32Result{0, 0};
-    }
-    const std::uint32_t sign = detail::signOf(bits);
-    // 2^32 > magnitude >= 1.
-    const auto magnitude =
-        static_cast<std::uint32_t>(detail::significandOf(bits) >> (168U - exponent));
-    if (magnitude > 0x7FFFFFFFU + sign) [[unlikely]] {
-        return Int32Result{0, kErrorInvalidOperation};
-    }
-    const std::uint32_t raw = sign != 0 ? 0U - magnitude : magnitude;
-    // raw is within the 32-bit range by the test above; this is its two's-complement value.
-    return Int32Result{static_cast<std::int32_t>(raw), 0};
+    return detail::truncBits(detail::loadBits(a));
 }
 
 inline constexpr Real6Result sqrt(Real6 a) noexcept {

@@ -1,5 +1,6 @@
-// Division of two integer-valued reals without a hardware division: the same six bytes as
-// real6::divide(fromInt32(x), fromInt32(j)), from a per-divisor reciprocal and two multiplies.
+// Forms of the Real6 operations for loops over integer operands: on the six bytes loaded as one
+// integer, so that values stay in registers, and a division of two integer-valued reals
+// without a hardware division. Each gives the same result as the general operation.
 #pragma once
 
 #include <array>
@@ -9,6 +10,27 @@
 #include "real6/real6.h"
 
 namespace trigroups::real6 {
+
+// The six bytes as one integer, byte 0 in the low bits.
+using detail::Bits;
+using detail::compareBits;
+using detail::fromInt32Bits;
+using detail::loadBits;
+using detail::storeBits;
+using detail::truncBits;
+
+// compare(a, b) == equal: zeros are equal whatever their other bits hold, and any other two
+// values exactly when all six bytes are.
+constexpr bool equalBits(Bits a, Bits b) noexcept {
+    return a == b || ((a & detail::kExponentMask) == 0 && (b & detail::kExponentMask) == 0);
+}
+
+// compare(q, fromInt32(trunc(q))) == equal for a positive q below 2^31: whether q is whole,
+// that is whether the significand bits worth less than 1 are all 0.
+constexpr bool isWholeBits(Bits q) noexcept {
+    const std::uint32_t fractionBits = 168U - detail::exponentOf(q);
+    return (detail::significandOf(q) & ((std::uint64_t{1} << fractionBits) - 1U)) == 0;
+}
 
 // The largest divisor with a reciprocal: one above the integer square root of 2^31 - 1, so it
 // covers every trial divisor of a positive 32-bit integer.
@@ -37,9 +59,36 @@ class ReciprocalTable {
     std::array<std::uint64_t, kLargestReciprocalDivisor + 1> entries_{};
 };
 
-namespace detail {
+// Where the quotient x / j puts its binary point: its exponent byte before rounding and the
+// number of fraction bits in its 40-bit significand. Both stay the same for every divisor from
+// j up to lastDivisor, so a loop over divisors finds them once per run of divisors.
+struct QuotientLayout {
+    std::uint32_t exponent;
+    std::uint32_t fractionBits;
+    std::int32_t lastDivisor;
+};
 
-__extension__ typedef unsigned __int128 UInt128;
+// For 2 <= j <= x <= 2^31 - 1.
+constexpr QuotientLayout quotientLayout(std::int32_t x, std::int32_t j) noexcept {
+    const auto dividend = static_cast<std::uint32_t>(x);
+    const auto divisor = static_cast<std::uint32_t>(j);
+    const auto dividendTop = static_cast<std::uint32_t>(std::bit_width(dividend)) - 1U;
+    const auto divisorTop = static_cast<std::uint32_t>(std::bit_width(divisor)) - 1U;
+    // The significands are x and j shifted up to 40 bits. Within one power of two of j the
+    // divisor's significand is the larger exactly when j exceeds x >> (dividendTop -
+    // divisorTop); a larger one costs the quotient one exponent step and gives it one more
+    // fraction bit.
+    const std::uint32_t threshold = dividend >> (dividendTop - divisorTop);
+    const std::uint32_t lastOfPower = (2U << divisorTop) - 1U;
+    const std::uint32_t smallerDividend = divisor > threshold ? 1U : 0U;
+    // threshold has divisorTop as its top bit, so it never passes lastOfPower.
+    const std::uint32_t lastDivisor = smallerDividend != 0 ? lastOfPower : threshold;
+    return QuotientLayout{129U + dividendTop - divisorTop - smallerDividend,
+                          39U - dividendTop + divisorTop + smallerDividend,
+                          static_cast<std::int32_t>(lastDivisor)};
+}
+
+namespace detail {
 
 constexpr std::uint64_t highHalfOfProduct(std::uint64_t a, std::uint64_t b) noexcept {
     return static_cast<std::uint64_t>((static_cast<UInt128>(a) * b) >> 64U);
@@ -62,39 +111,28 @@ constexpr std::uint64_t scaledQuotient(std::uint32_t x, std::uint32_t j, std::ui
 
 }  // namespace detail
 
-// divide(fromInt32(x), fromInt32(j)) for 2 <= j <= kLargestReciprocalDivisor and
-// j <= x <= 2^31 - 1, given reciprocal = reciprocalOf(j).
-constexpr Real6 divideInt32(std::int32_t x, std::int32_t j, std::uint64_t reciprocal) noexcept {
-    const auto dividend = static_cast<std::uint32_t>(x);
-    const auto divisor = static_cast<std::uint32_t>(j);
-    const auto dividendTop = static_cast<std::uint32_t>(std::bit_width(dividend)) - 1U;
-    const auto divisorTop = static_cast<std::uint32_t>(std::bit_width(divisor)) - 1U;
-    // The significands are x and j shifted up to 40 bits; the smaller dividend significand
-    // costs the quotient one exponent step and gives it one more fraction bit.
-    const std::uint64_t dividendSignificand = static_cast<std::uint64_t>(dividend)
-                                              << (39U - dividendTop);
-    const std::uint64_t divisorSignificand = static_cast<std::uint64_t>(divisor)
-                                             << (39U - divisorTop);
-    const std::uint32_t lowerSignificand = dividendSignificand < divisorSignificand ? 1U : 0U;
-    std::uint32_t exponent = 129U + dividendTop - divisorTop - lowerSignificand;
-    const std::uint32_t fractionBits = 39U - dividendTop + divisorTop + lowerSignificand;
-
+// divide(fromInt32(x), fromInt32(j)), loaded as one integer, for 2 <= j <=
+// kLargestReciprocalDivisor and j <= x <= 2^31 - 1, given reciprocal = reciprocalOf(j) and
+// the layout of x / j.
+constexpr Bits divideInt32Bits(std::int32_t x, std::int32_t j, std::uint64_t reciprocal,
+                               QuotientLayout layout) noexcept {
     // One bit more than the significand decides the rounding; an exact half cannot occur.
     const std::uint64_t doubled =
-        detail::scaledQuotient(dividend, divisor, reciprocal, fractionBits + 1U);
-    std::uint64_t significand = (doubled + 1U) >> 1U;
-    if (significand == (std::uint64_t{1} << 40U)) {
-        significand >>= 1U;
-        ++exponent;
+        detail::scaledQuotient(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(j),
+                               reciprocal, layout.fractionBits + 1U);
+    const std::uint64_t significand = (doubled + 1U) >> 1U;
+    if (significand == detail::kSignificandLimit) {
+        return detail::pack(layout.exponent + 1U, 0U, detail::kHiddenBit);
     }
+    return detail::pack(layout.exponent, 0U, significand);
+}
 
-    Real6 result;
-    result.bytes[0] = static_cast<std::uint8_t>(exponent);
-    for (std::size_t i = 1; i < 6; ++i) {
-        result.bytes[i] = static_cast<std::uint8_t>(significand >> (8U * (i - 1U)));
-    }
-    result.bytes[5] &= 0x7FU;  // the hidden bit's place holds the sign, which is clear
-    return result;
+constexpr Bits divideInt32Bits(std::int32_t x, std::int32_t j, std::uint64_t reciprocal) noexcept {
+    return divideInt32Bits(x, j, reciprocal, quotientLayout(x, j));
+}
+
+constexpr Real6 divideInt32(std::int32_t x, std::int32_t j, std::uint64_t reciprocal) noexcept {
+    return storeBits(divideInt32Bits(x, j, reciprocal));
 }
 
 }  // namespace trigroups::real6

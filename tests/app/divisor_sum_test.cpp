@@ -1,0 +1,68 @@
+// sumByDivisorThreshold: the first answer's sums and the divisor counts its trial loop finds.
+#include "app/divisor_sum.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "real6/real6.h"
+#include "tests/app/exact_real.h"
+
+namespace trigroups {
+namespace {
+
+struct SumCase {
+    std::int32_t n;
+    std::int32_t m;
+    std::uint64_t sum;
+};
+
+class SumByDivisorThreshold : public testing::TestWithParam<SumCase> {};
+
+TEST_P(SumByDivisorThreshold, GivesTheRealSum) {
+    const SumCase& c = GetParam();
+    ProgramState state;
+    EXPECT_EQ(sumByDivisorThreshold(state, c.n, c.m), exactReal(c.sum));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FirstAnswers, SumByDivisorThreshold,
+    testing::Values(SumCase{5, 4, 31},       // 6 + 10 + 15; 3 has two divisors
+                    SumCase{5, 1, 35},       // every number, 1 included
+                    SumCase{5, 2, 34}, SumCase{5, 0, 34},  // 1 counts for m = 1 alone
+                    SumCase{5, 5, 16},       // none qualifies: the even ones
+                    SumCase{10, 9, 36},      // the root of 36 counted once
+                    SumCase{10, 10, 80}, SumCase{12, 8, 180},
+                    SumCase{2, 3, 0},        // 3 is neither
+                    SumCase{1, 1, 1}, SumCase{1, 2, 0}, SumCase{0, 1, 1},
+                    SumCase{-7, 1, 1}, SumCase{INT32_MIN, 1, 1}, SumCase{0, 0, 0},
+                    SumCase{60, 9, 21616}, SumCase{60, 16, 15787},
+                    SumCase{3, INT32_MIN, 9}, SumCase{4, INT32_MAX, 16},
+                    SumCase{18170, 0, 999965999339}));
+
+TEST(SumByDivisorThresholdState, LeavesTheLastPassInTheState) {
+    ProgramState state;
+    sumByDivisorThreshold(state, 10, 9);
+    EXPECT_EQ(state.runningSum, 55);
+    EXPECT_EQ(state.termIndex, 10);
+    EXPECT_EQ(state.trialDivisor, 8);  // 7 <= sqrt(55) < 8
+    EXPECT_EQ(state.qualifyingSum, exactReal(36));
+    EXPECT_EQ(state.evenSum, exactReal(6 + 10 + 28));
+
+    ProgramState untouched;
+    sumByDivisorThreshold(untouched, 1, 0);
+    EXPECT_EQ(untouched.runningSum, 1);
+    EXPECT_EQ(untouched.termIndex, 0);
+}
+
+TEST(SumByDivisorThresholdCounts, MatchTheDivisorsOfTheFirstTriangularNumbers) {
+    const std::int32_t expected[] = {2, 4, 4, 4, 4, 6, 9, 6, 4, 8, 8, 4, 8, 16};
+    for (std::int32_t i = 2; i <= 15; ++i) {
+        ProgramState state;
+        sumByDivisorThreshold(state, i, 0);
+        EXPECT_EQ(state.divisorCount, expected[i - 2]) << "T(" << i << ")";
+    }
+}
+
+}  // namespace
+}  // namespace trigroups
