@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -103,7 +104,7 @@ void closeIfOpen(int& fd) {
 constexpr std::size_t kDirectInputLimit = 4096;
 
 bool needsWriterThread(const RunSpec& spec) {
-    return spec.inputKind != InputKind::file &&
+    return (spec.inputKind == InputKind::pipe || spec.inputKind == InputKind::resettableSocket) &&
            (spec.leadingBlanks > 0 || spec.input.size() > kDirectInputLimit);
 }
 
@@ -244,20 +245,31 @@ ProgramRun::ProgramRun(RunSpec spec) : spec_(std::move(spec)) {
     occupyStandardHandles();
 
     int childInput = -1;
-    if (spec_.inputKind == InputKind::file) {
+    if (spec_.inputKind == InputKind::directory) {
+        childInput = ::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    } else if (spec_.inputKind == InputKind::file) {
         childInput = anonymousFile();
         writeAll(childInput, spec_.input.data(), spec_.input.size());
         ::lseek(childInput, 0, SEEK_SET);
     } else {
-        const Pipe input = makePipe();
-        childInput = input.readEnd;
-        inputWriteEnd_ = input.writeEnd;
-        if (spec_.inputKind == InputKind::nonBlockingPipe) {
-            ::fcntl(childInput, F_SETFL, ::fcntl(childInput, F_GETFL) | O_NONBLOCK);
+        if (spec_.inputKind == InputKind::resettableSocket) {
+            std::array<int, 2> ends{};
+            if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends.data()) != 0) {
+                failHarness("socketpair");
+            }
+            socketNearEnd_ = ends[0];
+            inputWriteEnd_ = ends[1];
+            childInput = ::fcntl(socketNearEnd_, F_DUPFD_CLOEXEC, 3);
+            // Bytes the far end never reads: closing it then resets the connection.
+            writeAll(socketNearEnd_, "unread", 6);
+        } else {
+            const Pipe input = makePipe();
+            childInput = input.readEnd;
+            inputWriteEnd_ = input.writeEnd;
         }
         if (!needsWriterThread(spec_)) {
             writeAll(inputWriteEnd_, spec_.input.data(), spec_.input.size());
-            if (!spec_.keepInputOpen) {
+            if (!spec_.keepInputOpen && spec_.inputKind != InputKind::resettableSocket) {
                 closeIfOpen(inputWriteEnd_);
             }
         }
@@ -350,7 +362,7 @@ void ProgramRun::endInput() {
 
 int ProgramRun::unreadInput() const {
     int count = -1;
-    ::ioctl(inputWriteEnd_, FIONREAD, &count);
+    ::ioctl(socketNearEnd_ >= 0 ? socketNearEnd_ : inputWriteEnd_, FIONREAD, &count);
     return count;
 }
 
@@ -380,6 +392,7 @@ RunOutcome ProgramRun::finish() {
     }
     closeIfOpen(outputReadEnd_);
     closeIfOpen(outputFile_);
+    closeIfOpen(socketNearEnd_);
     return outcome;
 }
 

@@ -25,8 +25,11 @@ inline constexpr std::chrono::seconds kRunLimit{120};
 enum class InputKind {
     pipe,
     file,
-    // A pipe whose reads fail with EAGAIN once the bytes written ahead are used up.
-    nonBlockingPipe,
+    // A Unix stream socket; ending the input resets the connection (the far end closes with
+    // bytes unread), so that the program's next read fails with ECONNRESET.
+    resettableSocket,
+    // A directory, which every read refuses with EISDIR.
+    directory,
 };
 
 enum class OutputKind {
@@ -102,13 +105,14 @@ class ProgramRun {
     ProgramRun& operator=(const ProgramRun&) = delete;
 
     pid_t pid() const { return child_; }
-    // Bytes in the input pipe that the program has not read yet.
+    // Bytes in the input pipe or terminal that the program has not read yet.
     int unreadInput() const;
     // Bytes the program has handed to its output pipe so far.
     int pendingOutput() const;
     char state() const { return schedulerState(child_); }
     void sendSignal(int signalNumber) const;
-    // Closes the input pipe (end of data for the program), after any streamed input.
+    // Closes the input pipe (end of data for the program) after any streamed input, or resets
+    // the input socket.
     void endInput();
 
     // Collects the output and reaps the child; an input kept open stays open until the child
@@ -120,7 +124,8 @@ class ProgramRun {
 
     RunSpec spec_;
     pid_t child_ = -1;
-    int inputWriteEnd_ = -1;
+    int inputWriteEnd_ = -1;  // a pipe's write end, or the socket's far end
+    int socketNearEnd_ = -1;  // the program's end of the input socket
     int outputReadEnd_ = -1;
     int outputFile_ = -1;
     std::thread inputWriter_;

@@ -139,12 +139,10 @@ TEST(WholeRunFirstAnswer, ElevenSignificantDigits) {
     EXPECT_TRUE(endedWith(runProgram(spec), answers("999965999340", "numarul 1 grupa 1"), 0));
 }
 
-RunOutcome runWithInput(const std::string& input, InputKind kind = InputKind::pipe,
-                        bool keepInputOpen = false) {
+RunOutcome runWithInput(const std::string& input, InputKind kind = InputKind::pipe) {
     RunSpec spec;
     spec.input = input;
     spec.inputKind = kind;
-    spec.keepInputOpen = keepInputOpen;
     return runProgram(spec);
 }
 
@@ -155,16 +153,25 @@ TEST(RunErrorLocation, SameFailureGivesTheSameMessageOnEveryRun) {
     EXPECT_EQ(first.output, again.output);
 }
 
-// A read refused with EAGAIN (a non-blocking pipe with nothing more in it) fails either the
-// input statement or, when the first line was there, the closing wait.
+// Reads refused by the OS: EISDIR from the first read fails the input statement; a connection
+// reset after the first line fails the closing wait.
+RunOutcome runWithResetAfter(const std::string& firstLine) {
+    RunSpec spec;
+    spec.input = firstLine;
+    spec.inputKind = InputKind::resettableSocket;
+    ProgramRun run(spec);
+    EXPECT_TRUE(waitUntil([&] { return run.unreadInput() == 0 && run.state() == 'S'; }));
+    run.endInput();
+    return run.finish();
+}
+
 TEST(RunErrorLocation, EachStatementFailsAtItsOwnPlace) {
     const RunOutcome malformed = runWithInput("x 4 7\r\n");
-    const RunOutcome inputRefused = runWithInput("", InputKind::nonBlockingPipe, true);
-    const RunOutcome closingWaitRefused =
-        runWithInput("5 4 7\r\n", InputKind::nonBlockingPipe, true);
+    const RunOutcome inputRefused = runWithInput("", InputKind::directory);
+    const RunOutcome closingWaitRefused = runWithResetAfter("5 4 7\r\n");
     ASSERT_TRUE(endedWith(malformed, "", 106));
-    ASSERT_TRUE(endedWith(inputRefused, "", EAGAIN));
-    ASSERT_TRUE(endedWith(closingWaitRefused, kExampleOutput, EAGAIN));
+    ASSERT_TRUE(endedWith(inputRefused, "", EISDIR));  // written 021
+    ASSERT_TRUE(endedWith(closingWaitRefused, kExampleOutput, ECONNRESET));
 
     EXPECT_EQ(errorLocation(malformed), errorLocation(inputRefused));
     EXPECT_NE(errorLocation(inputRefused), errorLocation(closingWaitRefused));
