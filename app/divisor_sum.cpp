@@ -19,12 +19,13 @@ constexpr Real6 kRealTwo{{0x82, 0, 0, 0, 0, 0}};
 // memory; it saves the loop a hardware division per trial divisor.
 real6::ReciprocalTable reciprocals;
 
-// The trial loop: j from 2 while fromInt32(j) <= sqrt(x); j divides x when the quotient is
-// whole, and counts once when it is the root, else with its partner x / j. The root is the same
-// at every bound test and the quotient at both of its uses, so each is computed once; and as
-// fromInt32 is exact and increasing, fromInt32(j) <= root exactly when j <= trunc(root). The
-// values are the six bytes loaded as one integer, which keeps them in registers, and the
-// quotient's binary point is found once for each run of divisors that shares it.
+// The trial loop: j from 2 while fromInt32(j) <= sqrt(x); j divides x when the quotient
+// x / j is whole (trunc, then compare with fromInt32 of the whole part: isWholeBits), and counts
+// once when it is the root, else with its partner x / j. The root is the same at every bound
+// test and the quotient at both of its uses, so each is computed once; and as fromInt32 is exact
+// and increasing, fromInt32(j) <= root exactly when j <= trunc(root). Values are the six bytes
+// loaded as one integer, which keeps them in registers, and the quotient's binary point is
+// found once for each run of divisors that shares it.
 std::int32_t countDivisors(std::int32_t x, Real6 root, ProgramState& state) noexcept {
     const real6::Bits rootBits = real6::loadBits(root);
     const std::int32_t lastTrialDivisor = trunc(root);

@@ -5,7 +5,6 @@ Both are built in one build tree with the same compiler and flags; each input ru
 times, interleaved, and the script prints the medians, their ratio and the peak memory.
 """
 import os
-import resource
 import statistics
 import subprocess
 import sys
@@ -26,16 +25,18 @@ def build():
 
 
 def run_once(path, text):
-    """Returns (seconds, exit status, peak resident set in KiB) of one run."""
+    """Returns (seconds, exit status, peak resident set in KiB) of one run.
+
+    GNU time starts the program from a small process of its own, so the peak that the kernel
+    reports belongs to the program and not to this script's interpreter.
+    """
     data = (text + "\r\n\r\n").encode()
     start = time.perf_counter()
-    child = subprocess.Popen([path], stdin=subprocess.PIPE, stdout=subprocess.DEVNULL)
-    child.stdin.write(data)
-    child.stdin.close()
-    _, status, usage = os.wait4(child.pid, 0)
+    child = subprocess.run(["/usr/bin/time", "-f", "%M", path], input=data,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, check=False)
     seconds = time.perf_counter() - start
-    child.returncode = os.waitstatus_to_exitcode(status)
-    return seconds, child.returncode, usage.ru_maxrss
+    peak = int(child.stderr.decode().strip().splitlines()[-1])
+    return seconds, child.returncode, peak
 
 
 def main():
