@@ -203,6 +203,10 @@ TEST(Real6AddProperty, DifferenceIsNearestOrOneUnitFurtherFromZero) {
         const Real6Result expected = nearest(difference);
         const Real6Result result = real6::subtract(a, b);
         ASSERT_EQ(result.error, 0);
+        Real6 negatedB = b;
+        negatedB.bytes[5] = static_cast<std::uint8_t>(negatedB.bytes[5] ^ 0x80U);
+        ASSERT_EQ(real6::add(a, negatedB), result);
+        ASSERT_EQ(real6::add(negatedB, a), result);
         if (high - low <= 8) {
             ASSERT_EQ(result, expected);
             continue;
