@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,8 @@ std::vector<WholeRun> wholeRuns() {
         firstAnswerRow("NothingAtAll", "0 0", "0"),
         firstAnswerRow("Sixty9", "60 9", "21616"),
         firstAnswerRow("Sixty16", "60 16", "15787"),
+        // The sum 999965999339 is exact, but at most eleven significant digits are written.
+        firstAnswerRow("ElevenSignificantDigits", "18170 0", "999965999340"),
 
         {"Example", kExampleInput, kExampleOutput, 0},
         {"ThreeLines", "5\r\n4\r\n7\r\n\r\n", kExampleOutput, 0},
@@ -111,6 +114,11 @@ std::vector<WholeRun> wholeRuns() {
     };
 }
 
+// Rows print as their names in test listings and failure reports.
+void PrintTo(const WholeRun& row, std::ostream* out) {
+    *out << row.name;
+}
+
 template <typename Row>
 std::string rowName(const testing::TestParamInfo<Row>& row) {
     return row.param.name;
@@ -131,13 +139,6 @@ TEST_P(WholeRuns, GiveTheTextAndStatus) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, WholeRuns, testing::ValuesIn(wholeRuns()), rowName<WholeRun>);
-
-// The sum 999965999339 is exact, but at most eleven significant digits are written.
-TEST(WholeRunFirstAnswer, ElevenSignificantDigits) {
-    RunSpec spec;
-    spec.input = "18170 0 1\r\n\r\n";
-    EXPECT_TRUE(endedWith(runProgram(spec), answers("999965999340", "numarul 1 grupa 1"), 0));
-}
 
 RunOutcome runWithInput(const std::string& input, InputKind kind = InputKind::pipe) {
     RunSpec spec;
@@ -184,6 +185,10 @@ struct OutputFault {
     int status;
     std::string fileContents;  // for a file output
 };
+
+void PrintTo(const OutputFault& fault, std::ostream* out) {
+    *out << fault.name;
+}
 
 class OutputFaults : public testing::TestWithParam<OutputFault> {};
 
@@ -271,6 +276,8 @@ TEST(LargeInput, IsReadInConstantMemory) {
     ASSERT_TRUE(endedWith(tinyRun, kExampleOutput, 0));
     ASSERT_TRUE(endedWith(largeRun, kExampleOutput, 0));
     constexpr long kSlackKb = 4096;
+    RecordProperty("tinyInputPeakRssKb", std::to_string(tinyRun.peakRssKb));
+    RecordProperty("largeInputPeakRssKb", std::to_string(largeRun.peakRssKb));
     EXPECT_LE(largeRun.peakRssKb, tinyRun.peakRssKb + kSlackKb)
         << "tiny " << tinyRun << ", large " << largeRun;
 }
