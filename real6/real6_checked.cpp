@@ -4,7 +4,7 @@
 
 namespace trigroups::real6::detail {
 
-void stopOnRealError(std::uint16_t error, std::source_location where) noexcept {
+void stopOnRealError(std::uint16_t error, SourceLocation where) noexcept {
     runError(error, ErrorLocation::at(where));
 }
 

@@ -3,8 +3,8 @@
 #pragma once
 
 #include <cstdint>
-#include <source_location>
 
+#include "console/source_location.h"
 #include "real6/real6.h"
 
 namespace trigroups {
@@ -12,9 +12,9 @@ namespace trigroups {
 namespace real6::detail {
 
 // Stops the run with a Real6 error; kept out of line so the callers stay small.
-[[noreturn]] void stopOnRealError(std::uint16_t error, std::source_location where) noexcept;
+[[noreturn]] void stopOnRealError(std::uint16_t error, SourceLocation where) noexcept;
 
-inline Real6 valueOrStop(Real6Result result, std::source_location where) noexcept {
+inline Real6 valueOrStop(Real6Result result, SourceLocation where) noexcept {
     if (result.error != 0) [[unlikely]] {
         stopOnRealError(result.error, where);
     }
@@ -31,32 +31,27 @@ inline Real6Order compare(Real6 a, Real6 b) noexcept {
     return real6::compare(a, b);
 }
 
-inline Real6 add(Real6 a, Real6 b,
-                 std::source_location where = std::source_location::current()) noexcept {
+inline Real6 add(Real6 a, Real6 b, SourceLocation where = SourceLocation::current()) noexcept {
     return real6::detail::valueOrStop(real6::add(a, b), where);
 }
 
-inline Real6 subtract(Real6 a, Real6 b,
-                      std::source_location where = std::source_location::current()) noexcept {
+inline Real6 subtract(Real6 a, Real6 b, SourceLocation where = SourceLocation::current()) noexcept {
     return real6::detail::valueOrStop(real6::subtract(a, b), where);
 }
 
-inline Real6 multiply(Real6 a, Real6 b,
-                      std::source_location where = std::source_location::current()) noexcept {
+inline Real6 multiply(Real6 a, Real6 b, SourceLocation where = SourceLocation::current()) noexcept {
     return real6::detail::valueOrStop(real6::multiply(a, b), where);
 }
 
-inline Real6 divide(Real6 a, Real6 b,
-                    std::source_location where = std::source_location::current()) noexcept {
+inline Real6 divide(Real6 a, Real6 b, SourceLocation where = SourceLocation::current()) noexcept {
     return real6::detail::valueOrStop(real6::divide(a, b), where);
 }
 
-inline Real6 sqrt(Real6 a, std::source_location where = std::source_location::current()) noexcept {
+inline Real6 sqrt(Real6 a, SourceLocation where = SourceLocation::current()) noexcept {
     return real6::detail::valueOrStop(real6::sqrt(a), where);
 }
 
-inline std::int32_t trunc(Real6 a,
-                          std::source_location where = std::source_location::current()) noexcept {
+inline std::int32_t trunc(Real6 a, SourceLocation where = SourceLocation::current()) noexcept {
     const Int32Result result = real6::trunc(a);
     if (result.error != 0) [[unlikely]] {
         real6::detail::stopOnRealError(result.error, where);
