@@ -220,7 +220,10 @@ constexpr Real6Order compareBits(Bits a, Bits b) noexcept {
     };
     const std::int64_t keyA = keyOf(a);
     const std::int64_t keyB = keyOf(b);
-    return static_cast<Real6Order>(static_cast<std::int8_t>((keyA > keyB) - (keyA < keyB)));
+    if (keyA < keyB) {
+        return Real6Order::less;
+    }
+    return keyA > keyB ? Real6Order::greater : Real6Order::equal;
 }
 
 constexpr Int32Result truncBits(Bits bits) noexcept {
