@@ -124,6 +124,9 @@ bool isCharacterDevice(std::uint16_t handle) noexcept {
 
 Transfer readInput(std::uint16_t handle, std::uint8_t* buffer, std::uint16_t capacity) noexcept {
     for (;;) {
+        if (interruptRequested != 0) {
+            return Transfer{0, EINTR};
+        }
         // Input already waiting cannot block the read: no wait is needed (it saves three
         // system calls per read on a busy pipe).
         if (inputMayBlock && bytesWaiting(handle) <= 0 && !waitForInput(handle)) {
