@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -366,7 +367,11 @@ int ProgramRun::unreadInput() const {
     return count;
 }
 
-int ProgramRun::pendingOutput() const {
+long ProgramRun::outputSoFar() const {
+    if (outputFile_ >= 0) {
+        struct stat file {};
+        return ::fstat(outputFile_, &file) == 0 ? static_cast<long>(file.st_size) : -1;
+    }
     int count = -1;
     ::ioctl(outputReadEnd_, FIONREAD, &count);
     return count;

@@ -107,8 +107,8 @@ class ProgramRun {
     pid_t pid() const { return child_; }
     // Bytes in the input pipe or terminal that the program has not read yet.
     int unreadInput() const;
-    // Bytes the program has handed to its output pipe so far.
-    int pendingOutput() const;
+    // Bytes the program has handed to its output pipe or file so far.
+    long outputSoFar() const;
     char state() const { return schedulerState(child_); }
     void sendSignal(int signalNumber) const;
     // Closes the input pipe (end of data for the program) after any streamed input, or resets

@@ -160,6 +160,7 @@ RunOutcome runWithResetAfter(const std::string& firstLine) {
     RunSpec spec;
     spec.input = firstLine;
     spec.inputKind = InputKind::resettableSocket;
+    spec.outputKind = OutputKind::file;  // the message continues the file's last line
     ProgramRun run(spec);
     EXPECT_TRUE(waitUntil([&] { return run.unreadInput() == 0 && run.state() == 'S'; }));
     run.endInput();
@@ -225,16 +226,22 @@ void awaitProgramAfterInput(const ProgramRun& run, char state) {
         << "state " << run.state() << ", unread input " << run.unreadInput();
 }
 
-TEST(OutputToPipe, ArrivesOnlyAtTheEnd) {
+class OutputToPipeOrFile : public testing::TestWithParam<OutputKind> {};
+
+TEST_P(OutputToPipeOrFile, ArrivesOnlyAtTheEnd) {
     RunSpec spec;
     spec.input = "5 4 7\r\n";
     spec.keepInputOpen = true;
+    spec.outputKind = GetParam();
     ProgramRun run(spec);
     awaitProgramAfterInput(run, 'S');
-    EXPECT_EQ(run.pendingOutput(), 0);
+    EXPECT_EQ(run.outputSoFar(), 0);
     run.endInput();
     EXPECT_TRUE(endedWith(run.finish(), kExampleOutput, 0));
 }
+
+INSTANTIATE_TEST_SUITE_P(Kinds, OutputToPipeOrFile,
+                         testing::Values(OutputKind::pipe, OutputKind::file));
 
 TEST(Interrupt, WhileWaitingWritesTheBufferedTextAndNoMessage) {
     RunSpec spec;
@@ -300,6 +307,19 @@ TEST(Terminal, CtrlCInTheClosingWaitKeepsTheTextWithoutMessage) {
     run.type("\x03");
     const RunOutcome outcome = run.finish();
     EXPECT_TRUE(endedWith(outcome, kExampleOutput, 255));
+    EXPECT_TRUE(sameSettings(run.currentSettings(), run.settingsBefore()));
+}
+
+TEST(Terminal, CtrlCDuringTheComputationEndsItWithNothingWritten) {
+    TerminalRun run;
+    // Typed only once the program waits for it: Ctrl-C flushes the line if the program has not
+    // read it, and before the program owns the terminal it would interrupt nobody.
+    ASSERT_TRUE(waitUntil([&] { return run.state() == 'S'; }));
+    run.type("65535 0 7\r");
+    ASSERT_TRUE(waitUntil([&] { return run.unreadInput() == 0 && run.state() == 'R'; }));
+    run.type("\x03");
+    const RunOutcome outcome = run.finish();
+    EXPECT_TRUE(endedWith(outcome, "", 255));
     EXPECT_TRUE(sameSettings(run.currentSettings(), run.settingsBefore()));
 }
 

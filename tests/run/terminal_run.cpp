@@ -117,6 +117,12 @@ bool TerminalRun::running() const {
     return result == 0 && info.si_pid == 0;
 }
 
+int TerminalRun::unreadInput() const {
+    int count = -1;
+    ::ioctl(slave_, FIONREAD, &count);
+    return count;
+}
+
 termios TerminalRun::currentSettings() const {
     termios settings{};
     ::tcgetattr(slave_, &settings);

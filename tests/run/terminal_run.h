@@ -33,6 +33,9 @@ class TerminalRun {
     // terminal reports an end) and returns everything received so far.
     const std::string& readAtLeast(std::size_t count);
     bool running() const;
+    // Typed bytes the program has not read yet.
+    int unreadInput() const;
+    char state() const { return schedulerState(child_); }
     // The settings given to the terminal before the program started, and the current ones.
     const termios& settingsBefore() const { return before_; }
     termios currentSettings() const;
