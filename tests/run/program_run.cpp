@@ -121,7 +121,7 @@ std::string printable(std::string_view bytes) {
             text += "\\n";
         } else if (byte < 32 || byte >= 127 || byte == '\\') {
             std::array<char, 8> escaped{};
-            std::snprintf(escaped.data(), escaped.size(), "\\x%02X", byte);
+            static_cast<void>(std::snprintf(escaped.data(), escaped.size(), "\\x%02X", byte));
             text += escaped.data();
         } else {
             text += c;
@@ -224,12 +224,12 @@ void occupyStandardHandles() {
         }
     }
     // The stdin writer must see a refused write, not die, when the program ends early.
-    std::signal(SIGPIPE, SIG_IGN);
+    static_cast<void>(std::signal(SIGPIPE, SIG_IGN));
 }
 
 void resetSignalsForChild() {
     for (const int signalNumber : {SIGPIPE, SIGXFSZ, SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
-        ::signal(signalNumber, SIG_DFL);
+        static_cast<void>(::signal(signalNumber, SIG_DFL));
     }
     sigset_t none;
     ::sigemptyset(&none);

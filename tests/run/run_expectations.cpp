@@ -27,7 +27,7 @@ constexpr std::size_t kLocationLength = 9;
 
 testing::AssertionResult isRunErrorMessage(std::string_view message, int code) {
     std::array<char, 4> digits{};
-    std::snprintf(digits.data(), digits.size(), "%03d", code & 0xFF);
+    static_cast<void>(std::snprintf(digits.data(), digits.size(), "%03d", code & 0xFF));
     const bool wellFormed =
         message.size() == kMessageLength && message.substr(0, kCodeAt) == "Runtime error " &&
         message.substr(kCodeAt, 3) == digits.data() && message.substr(17, 4) == " at " &&
