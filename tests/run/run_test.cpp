@@ -154,6 +154,13 @@ TEST(RunErrorLocation, SameFailureGivesTheSameMessageOnEveryRun) {
     EXPECT_EQ(first.output, again.output);
 }
 
+// Waits until the program has read all its input so far and is in the given scheduler state:
+// 'S' once it blocks in the closing wait, 'R' while it computes.
+void awaitProgramAfterInput(const ProgramRun& run, char state) {
+    ASSERT_TRUE(waitUntil([&] { return run.unreadInput() == 0 && run.state() == state; }))
+        << "state " << run.state() << ", unread input " << run.unreadInput();
+}
+
 // Reads refused by the OS: EISDIR from the first read fails the input statement; a connection
 // reset after the first line fails the closing wait.
 RunOutcome runWithResetAfter(const std::string& firstLine) {
@@ -162,7 +169,7 @@ RunOutcome runWithResetAfter(const std::string& firstLine) {
     spec.inputKind = InputKind::resettableSocket;
     spec.outputKind = OutputKind::file;  // the message continues the file's last line
     ProgramRun run(spec);
-    EXPECT_TRUE(waitUntil([&] { return run.unreadInput() == 0 && run.state() == 'S'; }));
+    awaitProgramAfterInput(run, 'S');
     run.endInput();
     return run.finish();
 }
@@ -193,7 +200,8 @@ void PrintTo(const OutputFault& fault, std::ostream* out) {
 
 class OutputFaults : public testing::TestWithParam<OutputFault> {};
 
-// The text is lost in every fault run, and the message with it: the status alone tells.
+// Where the output fails, the text is lost and the message with it: the status alone tells. A
+// run killed by SIGPIPE or SIGXFSZ would not count as exited.
 TEST_P(OutputFaults, EndWithTheFailureCode) {
     const OutputFault& fault = GetParam();
     RunSpec spec;
@@ -219,13 +227,7 @@ INSTANTIATE_TEST_SUITE_P(
         OutputFault{"FileLimitZero", OutputKind::file, 0, EFBIG, ""}),
     rowName<OutputFault>);
 
-// Waits until the program has read all its input so far and is in the given scheduler state:
-// 'S' once it blocks in the closing wait, 'R' while it computes.
-void awaitProgramAfterInput(const ProgramRun& run, char state) {
-    ASSERT_TRUE(waitUntil([&] { return run.unreadInput() == 0 && run.state() == state; }))
-        << "state " << run.state() << ", unread input " << run.unreadInput();
-}
-
+// Nothing is handed over before the writer's close at the end, even while the program waits.
 class OutputToPipeOrFile : public testing::TestWithParam<OutputKind> {};
 
 TEST_P(OutputToPipeOrFile, ArrivesOnlyAtTheEnd) {
