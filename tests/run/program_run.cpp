@@ -104,9 +104,10 @@ void closeIfOpen(int& fd) {
 // Input small enough to sit in the pipe buffer is written before the child starts.
 constexpr std::size_t kDirectInputLimit = 4096;
 
-bool needsWriterThread(const RunSpec& spec) {
-    return (spec.inputKind == InputKind::pipe || spec.inputKind == InputKind::resettableSocket) &&
-           (spec.leadingBlanks > 0 || spec.input.size() > kDirectInputLimit);
+bool needsWriterThread(const RunRequest& request) {
+    return (request.inputKind == InputKind::pipe ||
+            request.inputKind == InputKind::resettableSocket) &&
+           (request.leadingBlanks > 0 || request.input.size() > kDirectInputLimit);
 }
 
 }  // namespace
@@ -242,18 +243,18 @@ void execProgram() {
     ::_exit(127);
 }
 
-ProgramRun::ProgramRun(RunSpec spec) : spec_(std::move(spec)) {
+ProgramRun::ProgramRun(RunRequest request) : request_(std::move(request)) {
     occupyStandardHandles();
 
     int childInput = -1;
-    if (spec_.inputKind == InputKind::directory) {
+    if (request_.inputKind == InputKind::directory) {
         childInput = ::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    } else if (spec_.inputKind == InputKind::file) {
+    } else if (request_.inputKind == InputKind::file) {
         childInput = anonymousFile();
-        writeAll(childInput, spec_.input.data(), spec_.input.size());
+        writeAll(childInput, request_.input.data(), request_.input.size());
         ::lseek(childInput, 0, SEEK_SET);
     } else {
-        if (spec_.inputKind == InputKind::resettableSocket) {
+        if (request_.inputKind == InputKind::resettableSocket) {
             std::array<int, 2> ends{};
             if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends.data()) != 0) {
                 failHarness("socketpair");
@@ -268,16 +269,16 @@ ProgramRun::ProgramRun(RunSpec spec) : spec_(std::move(spec)) {
             childInput = input.readEnd;
             inputWriteEnd_ = input.writeEnd;
         }
-        if (!needsWriterThread(spec_)) {
-            writeAll(inputWriteEnd_, spec_.input.data(), spec_.input.size());
-            if (!spec_.keepInputOpen && spec_.inputKind != InputKind::resettableSocket) {
+        if (!needsWriterThread(request_)) {
+            writeAll(inputWriteEnd_, request_.input.data(), request_.input.size());
+            if (!request_.keepInputOpen && request_.inputKind != InputKind::resettableSocket) {
                 closeIfOpen(inputWriteEnd_);
             }
         }
     }
 
     int childOutput = -1;
-    switch (spec_.outputKind) {
+    switch (request_.outputKind) {
         case OutputKind::pipe: {
             const Pipe output = makePipe();
             outputReadEnd_ = output.readEnd;
@@ -304,7 +305,7 @@ ProgramRun::ProgramRun(RunSpec spec) : spec_(std::move(spec)) {
         }
     }
 
-    const std::optional<rlim_t> limit = spec_.fileSizeLimit;
+    const std::optional<rlim_t> limit = request_.fileSizeLimit;
     child_ = ::fork();
     if (child_ < 0) {
         failHarness("fork");
@@ -327,7 +328,7 @@ ProgramRun::ProgramRun(RunSpec spec) : spec_(std::move(spec)) {
     watchdog_.emplace(child_);
     closeIfOpen(childInput);
     closeIfOpen(childOutput);
-    if (needsWriterThread(spec_)) {
+    if (needsWriterThread(request_)) {
         startInputWriter();
     }
 }
@@ -342,14 +343,14 @@ ProgramRun::~ProgramRun() {
 void ProgramRun::startInputWriter() {
     inputWriter_ = std::thread([this] {
         static const std::string blanks(std::size_t{1} << 16, ' ');
-        std::uint64_t remaining = spec_.leadingBlanks;
+        std::uint64_t remaining = request_.leadingBlanks;
         while (remaining > 0) {
             const std::size_t count =
                 remaining < blanks.size() ? static_cast<std::size_t>(remaining) : blanks.size();
             writeAll(inputWriteEnd_, blanks.data(), count);
             remaining -= count;
         }
-        writeAll(inputWriteEnd_, spec_.input.data(), spec_.input.size());
+        writeAll(inputWriteEnd_, request_.input.data(), request_.input.size());
         closeIfOpen(inputWriteEnd_);
     });
 }

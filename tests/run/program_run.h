@@ -41,7 +41,7 @@ enum class OutputKind {
     pipeWithoutReader,
 };
 
-struct RunSpec {
+struct RunRequest {
     std::string input;
     InputKind inputKind = InputKind::pipe;
     // Blanks streamed through the pipe ahead of `input` by a writer thread.
@@ -99,7 +99,7 @@ char schedulerState(pid_t process);
 // One run of the program; the child starts in the constructor.
 class ProgramRun {
   public:
-    explicit ProgramRun(RunSpec spec);
+    explicit ProgramRun(RunRequest request);
     ~ProgramRun();
     ProgramRun(const ProgramRun&) = delete;
     ProgramRun& operator=(const ProgramRun&) = delete;
@@ -122,7 +122,7 @@ class ProgramRun {
   private:
     void startInputWriter();
 
-    RunSpec spec_;
+    RunRequest request_;
     pid_t child_ = -1;
     int inputWriteEnd_ = -1;  // a pipe's write end, or the socket's far end
     int socketNearEnd_ = -1;  // the program's end of the input socket
@@ -133,8 +133,8 @@ class ProgramRun {
     bool finished_ = false;
 };
 
-inline RunOutcome runProgram(RunSpec spec) {
-    ProgramRun run(std::move(spec));
+inline RunOutcome runProgram(RunRequest request) {
+    ProgramRun run(std::move(request));
     return run.finish();
 }
 

@@ -11,10 +11,10 @@ namespace trigroups::runs {
 namespace {
 
 RunOutcome runWithInput(const std::string& input, OutputKind output = OutputKind::pipe) {
-    RunSpec spec;
-    spec.input = input;
-    spec.outputKind = output;
-    return runProgram(spec);
+    RunRequest request;
+    request.input = input;
+    request.outputKind = output;
+    return runProgram(request);
 }
 
 // The Real6 sum is 46912496130944; eleven significant digits are written.

@@ -130,21 +130,21 @@ TEST_P(WholeRuns, GiveTheTextAndStatus) {
     const WholeRun& row = GetParam();
     for (const StreamSetup& setup : kEverySetup) {
         SCOPED_TRACE(setup.name);
-        RunSpec spec;
-        spec.input = row.input;
-        spec.inputKind = setup.input;
-        spec.outputKind = setup.output;
-        EXPECT_TRUE(endedWith(runProgram(spec), row.text, row.status));
+        RunRequest request;
+        request.input = row.input;
+        request.inputKind = setup.input;
+        request.outputKind = setup.output;
+        EXPECT_TRUE(endedWith(runProgram(request), row.text, row.status));
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, WholeRuns, testing::ValuesIn(wholeRuns()), rowName<WholeRun>);
 
 RunOutcome runWithInput(const std::string& input, InputKind kind = InputKind::pipe) {
-    RunSpec spec;
-    spec.input = input;
-    spec.inputKind = kind;
-    return runProgram(spec);
+    RunRequest request;
+    request.input = input;
+    request.inputKind = kind;
+    return runProgram(request);
 }
 
 TEST(RunErrorLocation, SameFailureGivesTheSameMessageOnEveryRun) {
@@ -164,11 +164,11 @@ void awaitProgramAfterInput(const ProgramRun& run, char state) {
 // Reads refused by the OS: EISDIR from the first read fails the input statement; a connection
 // reset after the first line fails the closing wait.
 RunOutcome runWithResetAfter(const std::string& firstLine) {
-    RunSpec spec;
-    spec.input = firstLine;
-    spec.inputKind = InputKind::resettableSocket;
-    spec.outputKind = OutputKind::file;  // the message continues the file's last line
-    ProgramRun run(spec);
+    RunRequest request;
+    request.input = firstLine;
+    request.inputKind = InputKind::resettableSocket;
+    request.outputKind = OutputKind::file;  // the message continues the file's last line
+    ProgramRun run(request);
     awaitProgramAfterInput(run, 'S');
     run.endInput();
     return run.finish();
@@ -204,11 +204,11 @@ class OutputFaults : public testing::TestWithParam<OutputFault> {};
 // run killed by SIGPIPE or SIGXFSZ would not count as exited.
 TEST_P(OutputFaults, EndWithTheFailureCode) {
     const OutputFault& fault = GetParam();
-    RunSpec spec;
-    spec.input = kExampleInput;
-    spec.outputKind = fault.output;
-    spec.fileSizeLimit = fault.fileSizeLimit;
-    const RunOutcome outcome = runProgram(spec);
+    RunRequest request;
+    request.input = kExampleInput;
+    request.outputKind = fault.output;
+    request.fileSizeLimit = fault.fileSizeLimit;
+    const RunOutcome outcome = runProgram(request);
     ASSERT_TRUE(outcome.exited) << outcome;
     EXPECT_EQ(outcome.exitStatus, fault.status) << outcome;
     EXPECT_EQ(outcome.output, fault.fileContents) << outcome;
@@ -231,11 +231,11 @@ INSTANTIATE_TEST_SUITE_P(
 class OutputToPipeOrFile : public testing::TestWithParam<OutputKind> {};
 
 TEST_P(OutputToPipeOrFile, ArrivesOnlyAtTheEnd) {
-    RunSpec spec;
-    spec.input = "5 4 7\r\n";
-    spec.keepInputOpen = true;
-    spec.outputKind = GetParam();
-    ProgramRun run(spec);
+    RunRequest request;
+    request.input = "5 4 7\r\n";
+    request.keepInputOpen = true;
+    request.outputKind = GetParam();
+    ProgramRun run(request);
     awaitProgramAfterInput(run, 'S');
     EXPECT_EQ(run.outputSoFar(), 0);
     run.endInput();
@@ -246,10 +246,10 @@ INSTANTIATE_TEST_SUITE_P(Kinds, OutputToPipeOrFile,
                          testing::Values(OutputKind::pipe, OutputKind::file));
 
 TEST(Interrupt, WhileWaitingWritesTheBufferedTextAndNoMessage) {
-    RunSpec spec;
-    spec.input = "5 4 7\r\n";
-    spec.keepInputOpen = true;
-    ProgramRun run(spec);
+    RunRequest request;
+    request.input = "5 4 7\r\n";
+    request.keepInputOpen = true;
+    ProgramRun run(request);
     awaitProgramAfterInput(run, 'S');
     run.sendSignal(SIGINT);
     EXPECT_TRUE(endedWith(run.finish(), kExampleOutput, 255));
@@ -257,10 +257,10 @@ TEST(Interrupt, WhileWaitingWritesTheBufferedTextAndNoMessage) {
 
 // 65535 0 p computes for seconds; the request ends it before any answer is written.
 TEST(Interrupt, DuringTheComputationEndsItPromptly) {
-    RunSpec spec;
-    spec.input = "65535 0 7\r\n";
-    spec.keepInputOpen = true;
-    ProgramRun run(spec);
+    RunRequest request;
+    request.input = "65535 0 7\r\n";
+    request.keepInputOpen = true;
+    ProgramRun run(request);
     awaitProgramAfterInput(run, 'R');
     run.sendSignal(SIGINT);
     EXPECT_TRUE(endedWith(run.finish(), "", 255));
@@ -276,10 +276,10 @@ std::uint64_t largeInputBlanks() {
 }
 
 TEST(LargeInput, IsReadInConstantMemory) {
-    RunSpec tiny;
+    RunRequest tiny;
     tiny.input = kExampleInput;
     const RunOutcome tinyRun = runProgram(tiny);
-    RunSpec large = tiny;
+    RunRequest large = tiny;
     large.leadingBlanks = largeInputBlanks();
     const RunOutcome largeRun = runProgram(large);
     ASSERT_TRUE(endedWith(tinyRun, kExampleOutput, 0));
