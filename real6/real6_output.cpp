@@ -71,11 +71,7 @@ std::int32_t estimateDecimalExponent(std::int32_t binaryExponent) noexcept {
 }
 
 std::uint64_t significandOf(Real6 value) noexcept {
-    std::uint64_t significand = 0;
-    for (std::size_t index = 5; index >= 1; --index) {
-        significand = (significand << 8U) | value.bytes[index];
-    }
-    return significand | (std::uint64_t{1} << 39U);
+    return detail::significandOf(detail::loadBits(value));
 }
 
 // The scaled value w (1 <= w < 10) as a fixed-point number with 4 integer and 44 fraction
