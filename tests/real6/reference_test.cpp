@@ -375,8 +375,9 @@ Real6 decimalOperand(Sampler& sampler) {
     switch (sampler.below(4)) {
         case 0:
             return sampler.integer();
-        case 1: {  // a whole number with a 5 in its twelfth or later digit
-            const std::uint64_t base = 100'000'000'000U + sampler.below(900'000'000U) * 1000U;
+        case 1: {  // near a whole number of twelve digits, below 2^40, whose last digit is 5
+            const std::uint64_t base =
+                10'000'000'000U + std::uint64_t{sampler.below(1'000'000'000U)} * 99U;
             const std::uint64_t value = base * 10U + 5U;
             std::uint32_t length = 0;
             while ((value >> length) != 0) {
