@@ -31,17 +31,6 @@ std::uint32_t BigUnsigned::bitLength() const {
     return length;
 }
 
-std::uint64_t BigUnsigned::low64() const {
-    std::uint64_t value = 0;
-    if (!limbs_.empty()) {
-        value = limbs_[0];
-    }
-    if (limbs_.size() > 1) {
-        value |= std::uint64_t{limbs_[1]} << 32U;
-    }
-    return value;
-}
-
 void BigUnsigned::multiplySmall(std::uint32_t factor) {
     std::uint64_t carry = 0;
     for (std::uint32_t& limb : limbs_) {

@@ -15,8 +15,6 @@ class BigUnsigned {
 
     bool isZero() const { return limbs_.empty(); }
     std::uint32_t bitLength() const;
-    // The low 64 bits.
-    std::uint64_t low64() const;
 
     void multiplySmall(std::uint32_t factor);
     void addSmall(std::uint32_t addend);

@@ -3,6 +3,7 @@
 // be found without any floating-point step.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>

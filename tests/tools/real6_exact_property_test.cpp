@@ -4,7 +4,6 @@
 // midpoint going away from zero).
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <random>
