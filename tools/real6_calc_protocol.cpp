@@ -5,6 +5,9 @@
 #include <optional>
 #include <utility>
 
+#include "tools/real6_calc_verbs.h"
+#include "tools/real6_exact.h"
+
 namespace trigroups::calc {
 namespace {
 
@@ -159,14 +162,10 @@ std::optional<BinaryOperation> binaryOperationNamed(std::string_view name) {
 }
 
 std::size_t operandCountOf(std::string_view name) {
-    if (name == "fromInt32" || name == "trunc" || name == "sqrt") {
-        return 1;
-    }
-    if (name == "compare" || binaryOperationNamed(name)) {
-        return 2;
-    }
-    if (name == "writeReal") {
-        return 3;
+    for (const CalcVerb& verb : kCalcVerbs) {
+        if (verb.name == name) {
+            return verb.operandCount;
+        }
     }
     return 0;
 }
@@ -188,6 +187,14 @@ CalcAnswer answerWords(const Words& words) {
         }
         return answered(hexText(real6::fromInt32(static_cast<std::int32_t>(*n))));
     }
+    if (name == "nearest") {
+        const std::optional<Real6Result> result = nearestReal6(words.items[1]);
+        if (!result) {
+            return invalid("not a decimal of at most " + std::to_string(kMostDecimalDigits) +
+                           " digits: '" + std::string(words.items[1]) + "'");
+        }
+        return answered(resultText(*result));
+    }
     const auto a = parseReal6(words.items[1]);
     if (!a) {
         return invalid("not 12 hexadecimal digits: '" + std::string(words.items[1]) + "'");
@@ -195,6 +202,9 @@ CalcAnswer answerWords(const Words& words) {
     if (name == "trunc") {
         const Int32Result result = real6::trunc(*a);
         return answered(result.error != 0 ? errorText(result.error) : std::to_string(result.value));
+    }
+    if (name == "decode") {
+        return answered(decodeText(*a));
     }
     if (name == "sqrt") {
         return answered(resultText(real6::sqrt(*a)));

@@ -1,0 +1,53 @@
+# Checks the manual page PAGE: groff renders it with every warning enabled and says nothing,
+# and the rendered text names every error number defined (as "kError... = N;") in the
+# directories ERROR_SOURCES below SOURCE_DIR, and every verb of VERB_TABLE when given, each
+# verb at the head of an entry of its own.
+execute_process(COMMAND ${GROFF} -man -ww -z ${PAGE}
+  ERROR_VARIABLE warnings RESULT_VARIABLE status)
+if(NOT status EQUAL 0 OR NOT warnings STREQUAL "")
+  message(FATAL_ERROR "groff -man -ww -z ${PAGE}: status ${status}\n${warnings}")
+endif()
+
+# Wide lines and no hyphenation, so that no word is split.
+execute_process(COMMAND ${GROFF} -man -rHY=0 -rLL=250n -Tascii -P-cbu ${PAGE}
+  OUTPUT_VARIABLE text RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "groff could not render ${PAGE}")
+endif()
+
+set(required)
+set(missing)
+foreach(dir IN LISTS ERROR_SOURCES)
+  file(GLOB sources ${SOURCE_DIR}/${dir}/*.h ${SOURCE_DIR}/${dir}/*.cpp)
+  foreach(source IN LISTS sources)
+    file(STRINGS ${source} definitions REGEX "kError[A-Za-z]+ = [0-9]+;")
+    foreach(definition IN LISTS definitions)
+      string(REGEX REPLACE ".*kError[A-Za-z]+ = ([0-9]+);.*" "\\1" number "${definition}")
+      list(APPEND required ${number})
+    endforeach()
+  endforeach()
+endforeach()
+if(required STREQUAL "")
+  message(FATAL_ERROR "no error numbers found in ${ERROR_SOURCES}")
+endif()
+if(VERB_TABLE)
+  file(STRINGS ${VERB_TABLE} entries REGEX "CalcVerb{\"[A-Za-z0-9]+\"")
+  if(entries STREQUAL "")
+    message(FATAL_ERROR "no verbs found in ${VERB_TABLE}")
+  endif()
+  foreach(entry IN LISTS entries)
+    string(REGEX REPLACE ".*CalcVerb{\"([A-Za-z0-9]+)\".*" "\\1" verb "${entry}")
+    if(NOT text MATCHES "\n +${verb}( |\n)")
+      list(APPEND missing ${verb})
+    endif()
+  endforeach()
+endif()
+
+foreach(word IN LISTS required)
+  if(NOT text MATCHES "(^|[^A-Za-z0-9])${word}([^A-Za-z0-9]|$)")
+    list(APPEND missing ${word})
+  endif()
+endforeach()
+if(missing)
+  message(FATAL_ERROR "${PAGE} does not mention: ${missing}")
+endif()

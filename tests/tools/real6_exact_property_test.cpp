@@ -1,0 +1,255 @@
+// decode and nearest against decimal arithmetic done here on digit strings: decode writes
+// the exact value of every sampled pattern, nearest gives each decoded value back unchanged,
+// and for sampled decimals nearest lies between the midpoints around its result (an exact
+// midpoint going away from zero).
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <string_view>
+
+#include "tools/real6_calc_protocol.h"
+
+namespace trigroups {
+namespace {
+
+#ifdef NDEBUG
+constexpr std::uint32_t kSamples = 20'000;
+#else
+constexpr std::uint32_t kSamples = 2'000;
+#endif
+
+constexpr std::uint64_t kHiddenBit = std::uint64_t{1} << 39U;
+
+// A non-negative decimal: digits * 10^-decimals.
+struct Decimal {
+    std::string digits;
+    std::int32_t decimals = 0;
+};
+
+void multiplyDigits(std::string& digits, std::uint32_t factor) {
+    std::uint32_t carry = 0;
+    for (std::size_t i = digits.size(); i-- > 0;) {
+        const std::uint32_t product = static_cast<std::uint32_t>(digits[i] - '0') * factor + carry;
+        digits[i] = static_cast<char>('0' + product % 10U);
+        carry = product / 10U;
+    }
+    for (; carry != 0; carry /= 10U) {
+        digits.insert(digits.begin(), static_cast<char>('0' + carry % 10U));
+    }
+}
+
+// value * 2^power written out exactly, as the calculator writes it.
+std::string dyadicDecimal(std::uint64_t value, std::int32_t power) {
+    std::string digits = std::to_string(value);
+    if (power >= 0) {
+        for (std::int32_t i = 0; i < power; ++i) {
+            multiplyDigits(digits, 2);
+        }
+        return digits;
+    }
+    // 2^-k = 5^k / 10^k
+    for (std::int32_t i = 0; i < -power; ++i) {
+        multiplyDigits(digits, 5);
+    }
+    const auto decimals = static_cast<std::size_t>(-power);
+    if (digits.size() <= decimals) {
+        digits.insert(0, decimals + 1 - digits.size(), '0');
+    }
+    digits.insert(digits.size() - decimals, ".");
+    digits.erase(digits.find_last_not_of('0') + 1);
+    if (digits.back() == '.') {
+        digits.pop_back();
+    }
+    return digits;
+}
+
+// Position of the leading digit and the digits from there, to compare magnitudes.
+struct Magnitude {
+    std::int64_t lead;  // value in [10^lead, 10^(lead+1))
+    std::string digits;
+};
+
+// An unsigned decimal text "ddd[.ddd][e[-]nn]".
+Magnitude magnitudeOf(std::string_view text) {
+    std::int64_t exponent = 0;
+    if (const std::size_t e = text.find('e'); e != std::string_view::npos) {
+        exponent = std::stoll(std::string(text.substr(e + 1)));
+        text = text.substr(0, e);
+    }
+    std::string digits;
+    std::int64_t integerDigits = 0;
+    bool seenPoint = false;
+    for (const char c : text) {
+        if (c == '.') {
+            seenPoint = true;
+            continue;
+        }
+        digits += c;
+        if (!seenPoint) {
+            ++integerDigits;
+        }
+    }
+    const std::size_t first = digits.find_first_not_of('0');
+    if (first == std::string::npos) {
+        return Magnitude{INT64_MIN, ""};
+    }
+    digits.erase(digits.find_last_not_of('0') + 1);
+    return Magnitude{integerDigits - static_cast<std::int64_t>(first) - 1 + exponent,
+                     digits.substr(first)};
+}
+
+std::int32_t compareMagnitudes(std::string_view a, std::string_view b) {
+    const Magnitude x = magnitudeOf(a);
+    const Magnitude y = magnitudeOf(b);
+    if (x.lead != y.lead) {
+        return x.lead < y.lead ? -1 : 1;
+    }
+    const std::int32_t order = x.digits.compare(y.digits);
+    return order < 0 ? -1 : (order > 0 ? 1 : 0);
+}
+
+std::string hexOf(std::uint8_t exponent, std::uint64_t fraction, bool negative) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string text;
+    for (std::size_t i = 0; i < 6; ++i) {
+        std::uint32_t byte =
+            i == 0 ? exponent : static_cast<std::uint32_t>(fraction >> (8 * (i - 1)));
+        if (i == 5 && negative) {
+            byte |= 0x80U;
+        }
+        text += kDigits[(byte >> 4U) & 0xFU];
+        text += kDigits[byte & 0xFU];
+    }
+    return text;
+}
+
+struct Pattern {
+    std::uint32_t exponent;
+    std::uint64_t fraction;
+    bool negative;
+};
+
+Pattern patternOf(const std::string& hex) {
+    const std::uint64_t bytes = std::stoull(hex, nullptr, 16);
+    std::uint64_t fraction = 0;
+    for (std::uint32_t i = 1; i < 6; ++i) {
+        fraction |= ((bytes >> (8U * (5U - i))) & 0xFFU) << (8U * (i - 1));
+    }
+    return Pattern{static_cast<std::uint32_t>(bytes >> 40U), fraction & (kHiddenBit - 1U),
+                   (fraction & kHiddenBit) != 0};
+}
+
+std::string answer(const std::string& line) {
+    const calc::CalcAnswer result = calc::answerCalcLine(line);
+    EXPECT_EQ(result.problem, "") << line;
+    return result.line;
+}
+
+std::string valueOfDecode(const std::string& line) {
+    const std::size_t equals = line.find(" = ");
+    return equals == std::string::npos ? line : line.substr(equals + 3);
+}
+
+TEST(DecodeNearest, EveryDecodedPatternComesBackThroughNearest) {
+    std::mt19937_64 generator(11);
+    for (std::uint32_t sample = 0; sample < kSamples; ++sample) {
+        const auto exponent = static_cast<std::uint8_t>(1U + sample % 255U);
+        const std::uint64_t fraction = sample % 7U == 0 ? (sample % 2U == 0 ? 0 : kHiddenBit - 1U)
+                                                        : generator() & (kHiddenBit - 1U);
+        const bool negative = (generator() & 1U) != 0;
+        const std::string hex = hexOf(exponent, fraction, negative);
+        const std::string value = valueOfDecode(answer("decode " + hex));
+        const std::string expected =
+            (negative ? "-" : "") +
+            dyadicDecimal(kHiddenBit + fraction, static_cast<std::int32_t>(exponent) - 168);
+        ASSERT_EQ(value, expected) << hex;
+        ASSERT_EQ(answer("nearest " + value), hex) << value;
+    }
+}
+
+// The midpoints around the Real6 with this exponent and significand, as exact decimals.
+struct Midpoints {
+    std::string below;
+    std::string above;
+};
+
+Midpoints midpointsAround(std::uint32_t exponent, std::uint64_t significand) {
+    const std::int32_t power = static_cast<std::int32_t>(exponent) - 168;
+    // Below 2^k the values lie twice as close.
+    const std::string below = significand == kHiddenBit
+                                  ? dyadicDecimal(4U * significand - 1U, power - 2)
+                                  : dyadicDecimal(2U * significand - 1U, power - 1);
+    return Midpoints{below, dyadicDecimal(2U * significand + 1U, power - 1)};
+}
+
+// (2 - 2^-40) * 2^126 and (1 - 2^-41) * 2^-128: from here on nearest overflows or gives zero.
+const std::string kOverflowMidpoint = dyadicDecimal(2U * (2U * kHiddenBit - 1U) + 1U, 86);
+const std::string kZeroMidpoint = dyadicDecimal(4U * kHiddenBit - 1U, -169);
+
+void expectNearestBetweenMidpoints(const std::string& decimal) {
+    const bool negative = decimal.front() == '-';
+    const std::string magnitude = negative ? decimal.substr(1) : decimal;
+    const std::string result = answer("nearest " + decimal);
+    if (result == "error 205") {
+        EXPECT_GE(compareMagnitudes(magnitude, kOverflowMidpoint), 0) << decimal;
+        return;
+    }
+    ASSERT_EQ(result.size(), 12U) << decimal << " gives " << result;
+    const Pattern pattern = patternOf(result);
+    if (pattern.exponent == 0) {
+        EXPECT_EQ(result, "000000000000") << decimal;
+        EXPECT_LT(compareMagnitudes(magnitude, kZeroMidpoint), 0) << decimal;
+        return;
+    }
+    EXPECT_EQ(pattern.negative, negative) << decimal;
+    EXPECT_LT(compareMagnitudes(magnitude, kOverflowMidpoint), 0) << decimal;
+    const Midpoints around = midpointsAround(pattern.exponent, kHiddenBit + pattern.fraction);
+    EXPECT_GE(compareMagnitudes(magnitude, around.below), 0) << decimal << " gives " << result;
+    EXPECT_LT(compareMagnitudes(magnitude, around.above), 0) << decimal << " gives " << result;
+}
+
+TEST(DecodeNearest, RandomDecimalsRoundToTheNearestValue) {
+    std::mt19937_64 generator(29);
+    for (std::uint32_t sample = 0; sample < kSamples; ++sample) {
+        std::string digits;
+        const std::uint64_t length = 1U + generator() % 30U;
+        for (std::uint64_t i = 0; i < length; ++i) {
+            digits += static_cast<char>('0' + generator() % 10U);
+        }
+        const std::uint64_t point = generator() % (length + 1U);
+        std::string decimal = digits.substr(0, point == 0 ? 1 : point);
+        if (point != 0 && point < length) {
+            decimal += "." + digits.substr(point);
+        }
+        const auto exponent = static_cast<std::int64_t>(generator() % 90U) - 50;
+        decimal += "e" + std::to_string(exponent);
+        if ((generator() & 1U) != 0) {
+            decimal.insert(decimal.begin(), '-');
+        }
+        expectNearestBetweenMidpoints(decimal);
+    }
+}
+
+// Exact midpoints go away from zero; a hair either side of one goes to that side.
+TEST(DecodeNearest, MidpointsAndTheirNeighboursRoundCorrectly) {
+    std::mt19937_64 generator(41);
+    for (std::uint32_t sample = 0; sample < kSamples / 4U; ++sample) {
+        const auto exponent = static_cast<std::uint32_t>(1U + sample % 255U);
+        const std::uint64_t significand = kHiddenBit + (generator() & (kHiddenBit - 1U));
+        const std::string above = midpointsAround(exponent, significand).above;
+        expectNearestBetweenMidpoints(above);
+        expectNearestBetweenMidpoints("-" + above);
+        const std::string hairAbove = above + (above.find('.') == std::string::npos ? ".1" : "1");
+        expectNearestBetweenMidpoints(hairAbove);
+        expectNearestBetweenMidpoints(midpointsAround(exponent, significand).below);
+    }
+    for (const std::string& edge : {kOverflowMidpoint, kZeroMidpoint, "-" + kZeroMidpoint}) {
+        expectNearestBetweenMidpoints(edge);
+    }
+}
+
+}  // namespace
+}  // namespace trigroups

@@ -1,0 +1,42 @@
+// An unsigned integer of any size, for the calculator's exact conversions between six-byte
+// reals and decimal text. Not for hot paths: it allocates.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace trigroups::calc {
+
+class BigUnsigned {
+  public:
+    BigUnsigned() = default;
+    explicit BigUnsigned(std::uint64_t value);
+
+    bool isZero() const { return limbs_.empty(); }
+    std::uint32_t bitLength() const;
+
+    void multiplySmall(std::uint32_t factor);
+    void addSmall(std::uint32_t addend);
+    void shiftLeft(std::uint32_t bits);
+    void shiftRight(std::uint32_t bits);
+    // *this -= other; other must not be larger.
+    void subtract(const BigUnsigned& other);
+    // *this /= divisor (not 0); returns the remainder.
+    std::uint32_t divideSmall(std::uint32_t divisor);
+
+    std::string decimalText() const;
+
+    friend std::int32_t compare(const BigUnsigned& a, const BigUnsigned& b);
+
+  private:
+    void trim();
+
+    // Least significant first; no leading zero limbs, so zero is empty.
+    std::vector<std::uint32_t> limbs_;
+};
+
+// 10^exponent.
+BigUnsigned powerOfTen(std::uint32_t exponent);
+
+}  // namespace trigroups::calc

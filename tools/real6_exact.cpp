@@ -1,0 +1,246 @@
+#include "tools/real6_exact.h"
+
+#include <cstddef>
+#include <cstdint>
+
+#include "tools/big_unsigned.h"
+
+namespace trigroups::calc {
+namespace {
+
+constexpr std::uint64_t kHiddenBit = std::uint64_t{1} << 39U;
+// value = significand * 2^(exponent byte - kExponentOffset)
+constexpr std::int32_t kExponentOffset = 168;
+constexpr std::int32_t kLargestExponentByte = 255;
+
+std::uint64_t fractionOf(Real6 value) {
+    std::uint64_t fraction = value.bytes[5] & 0x7FU;
+    for (std::size_t i = 5; i-- > 1;) {
+        fraction = (fraction << 8U) | value.bytes[i];
+    }
+    return fraction;
+}
+
+std::string hexFraction(std::uint64_t fraction) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string text = "0x";
+    for (std::uint32_t shift = 36;; shift -= 4) {
+        text += kDigits[(fraction >> shift) & 0xFU];
+        if (shift == 0) {
+            break;
+        }
+    }
+    return text;
+}
+
+// significand * 2^power in decimal, every digit, without a sign.
+std::string dyadicText(std::uint64_t significand, std::int32_t power) {
+    if (power >= 0) {
+        BigUnsigned whole(significand);
+        whole.shiftLeft(static_cast<std::uint32_t>(power));
+        return whole.decimalText();
+    }
+    const auto fractionBits = static_cast<std::uint32_t>(-power);
+    const std::uint64_t whole = fractionBits >= 64 ? 0 : significand >> fractionBits;
+    const std::uint64_t below =
+        fractionBits >= 64 ? significand : significand & ((std::uint64_t{1} << fractionBits) - 1U);
+    std::string text = std::to_string(whole);
+    if (below == 0) {
+        return text;
+    }
+    // below / 2^k = below * 5^k / 10^k: exactly k decimals.
+    BigUnsigned scaled(below);
+    for (std::uint32_t i = 0; i < fractionBits; ++i) {
+        scaled.multiplySmall(5U);
+    }
+    std::string decimals = scaled.decimalText();
+    decimals.insert(0, fractionBits - decimals.size(), '0');
+    decimals.erase(decimals.find_last_not_of('0') + 1);
+    return text + "." + decimals;
+}
+
+struct DecimalText {
+    bool negative = false;
+    std::string digits;  // without leading zeros; empty for zero
+    // value = digits * 10^power
+    std::int64_t power = 0;
+};
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+std::optional<DecimalText> parseDecimalText(std::string_view text) {
+    DecimalText parsed;
+    std::size_t at = 0;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
+        parsed.negative = text[at] == '-';
+        ++at;
+    }
+    std::size_t digitCount = 0;
+    const auto takeDigits = [&](bool afterPoint) {
+        const std::size_t start = at;
+        for (; at < text.size() && isDigit(text[at]); ++at) {
+            if (parsed.digits.empty() && text[at] == '0') {
+                continue;
+            }
+            parsed.digits += text[at];
+        }
+        if (afterPoint) {
+            parsed.power -= static_cast<std::int64_t>(at - start);
+        }
+        digitCount += at - start;
+        return at > start;
+    };
+    if (!takeDigits(false)) {
+        return std::nullopt;
+    }
+    if (at < text.size() && text[at] == '.') {
+        ++at;
+        if (!takeDigits(true)) {
+            return std::nullopt;
+        }
+    }
+    if (digitCount > kMostDecimalDigits) {
+        return std::nullopt;
+    }
+    if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+        ++at;
+        bool negativeExponent = false;
+        if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
+            negativeExponent = text[at] == '-';
+            ++at;
+        }
+        if (at == text.size()) {
+            return std::nullopt;
+        }
+        // Far past either end of the range the exact exponent no longer matters.
+        constexpr std::int64_t kExponentCeiling = 1'000'000;
+        std::int64_t exponent = 0;
+        for (; at < text.size() && isDigit(text[at]); ++at) {
+            exponent = exponent * 10 + (text[at] - '0');
+            if (exponent > kExponentCeiling) {
+                exponent = kExponentCeiling;
+            }
+        }
+        parsed.power += negativeExponent ? -exponent : exponent;
+    }
+    if (at != text.size()) {
+        return std::nullopt;
+    }
+    return parsed;
+}
+
+Real6 packed(bool negative, std::int32_t exponentByte, std::uint64_t significand) {
+    Real6 value;
+    value.bytes[0] = static_cast<std::uint8_t>(exponentByte);
+    const std::uint64_t fraction = significand - kHiddenBit;
+    for (std::size_t i = 1; i < 6; ++i) {
+        value.bytes[i] = static_cast<std::uint8_t>(fraction >> (8U * (i - 1)));
+    }
+    if (negative) {
+        value.bytes[5] |= 0x80U;
+    }
+    return value;
+}
+
+// numerator / denominator (both positive) rounded to 40 significant bits, a half away from
+// zero.
+Real6Result nearestOfRatio(bool negative, BigUnsigned numerator, BigUnsigned denominator) {
+    // Scale by 2^-power so that the quotient lies in [2^39, 2^41).
+    std::int32_t power = static_cast<std::int32_t>(numerator.bitLength()) -
+                         static_cast<std::int32_t>(denominator.bitLength()) - 40;
+    if (power >= 0) {
+        denominator.shiftLeft(static_cast<std::uint32_t>(power));
+    } else {
+        numerator.shiftLeft(static_cast<std::uint32_t>(-power));
+    }
+    constexpr std::uint32_t kQuotientBits = 41;
+    denominator.shiftLeft(kQuotientBits);
+    std::uint64_t quotient = 0;
+    for (std::uint32_t bit = 0; bit < kQuotientBits; ++bit) {
+        denominator.shiftRight(1);
+        quotient <<= 1U;
+        if (compare(numerator, denominator) >= 0) {
+            numerator.subtract(denominator);
+            quotient |= 1U;
+        }
+    }
+    // numerator is now the remainder and denominator the divisor.
+    bool roundUp = false;
+    if (quotient >= (kHiddenBit << 1U)) {
+        roundUp = (quotient & 1U) != 0;
+        quotient >>= 1U;
+        ++power;
+    } else {
+        numerator.shiftLeft(1);
+        roundUp = compare(numerator, denominator) >= 0;
+    }
+    if (roundUp) {
+        ++quotient;
+        if (quotient == (kHiddenBit << 1U)) {
+            quotient >>= 1U;
+            ++power;
+        }
+    }
+    const std::int32_t exponentByte = power + kExponentOffset;
+    if (exponentByte > kLargestExponentByte) {
+        return Real6Result{Real6{}, kErrorRealOverflow};
+    }
+    if (exponentByte <= 0) {
+        return Real6Result{Real6{}, 0};
+    }
+    return Real6Result{packed(negative, exponentByte, quotient), 0};
+}
+
+}  // namespace
+
+std::string decodeText(Real6 value) {
+    const bool negative = (value.bytes[5] & 0x80U) != 0;
+    const std::uint32_t exponentByte = value.bytes[0];
+    const std::uint64_t fraction = fractionOf(value);
+    std::string line = negative ? "-" : "+";
+    line += " exponent " + std::to_string(exponentByte) + " fraction " + hexFraction(fraction);
+    if (exponentByte == 0) {
+        return line + (negative || fraction != 0 ? " = 0 (exponent 0: zero, other bits ignored)"
+                                                 : " = 0 (zero)");
+    }
+    const std::string magnitude = dyadicText(
+        kHiddenBit + fraction, static_cast<std::int32_t>(exponentByte) - kExponentOffset);
+    return line + " = " + (negative ? "-" : "") + magnitude;
+}
+
+std::optional<Real6Result> nearestReal6(std::string_view decimal) {
+    const std::optional<DecimalText> parsed = parseDecimalText(decimal);
+    if (!parsed) {
+        return std::nullopt;
+    }
+    if (parsed->digits.empty()) {
+        return Real6Result{Real6{}, 0};
+    }
+    // The value lies in [10^(top - 1), 10^top); the range of Real6 is about 2.9e-39 to 1.7e38.
+    const std::int64_t top = static_cast<std::int64_t>(parsed->digits.size()) + parsed->power;
+    if (top - 1 >= 39) {
+        return Real6Result{Real6{}, kErrorRealOverflow};
+    }
+    if (top <= -40) {
+        return Real6Result{Real6{}, 0};
+    }
+    BigUnsigned numerator;
+    for (const char digit : parsed->digits) {
+        numerator.multiplySmall(10U);
+        numerator.addSmall(static_cast<std::uint32_t>(digit - '0'));
+    }
+    // Within those bounds power is below 39, so scaling digit by digit stays cheap.
+    BigUnsigned denominator(1);
+    if (parsed->power >= 0) {
+        for (std::int64_t i = 0; i < parsed->power; ++i) {
+            numerator.multiplySmall(10U);
+        }
+    } else {
+        denominator = powerOfTen(static_cast<std::uint32_t>(-parsed->power));
+    }
+    return nearestOfRatio(parsed->negative, numerator, denominator);
+}
+
+}  // namespace trigroups::calc
