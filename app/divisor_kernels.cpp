@@ -183,9 +183,9 @@ bool kernelSupported(DivisorKernel kernel) noexcept {
             return true;
 #if TRIGROUPS_X86_KERNELS
         case DivisorKernel::sse41:
-            return __builtin_cpu_supports("sse4.1") != 0;
+            return static_cast<bool>(__builtin_cpu_supports("sse4.1"));
         case DivisorKernel::avx2:
-            return __builtin_cpu_supports("avx2") != 0;
+            return static_cast<bool>(__builtin_cpu_supports("avx2"));
 #endif
         default:
             return false;
