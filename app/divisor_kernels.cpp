@@ -1,6 +1,7 @@
 #include "app/divisor_kernels.h"
 
 #include <array>
+#include <bit>
 #include <cstddef>
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -16,8 +17,8 @@ namespace {
 // Entries up to the end of the block of 8 that holds kLargestTrialDivisor.
 constexpr std::size_t kTableSize = (kLargestTrialDivisor + 8) & ~std::size_t{7};
 
-// For j = 2^t * o with o odd: o's inverse mod 2^32, and the largest 32-bit multiple of o
-// divided by o. Lanes of 8 divisors load 32 aligned bytes from each.
+// For j = 2^t * o with o odd: o's inverse mod 2^32, and the limit of oddPartDivides. Lanes of 8
+// divisors load 32 aligned bytes.
 struct DivisorTables {
     alignas(32) std::array<std::uint32_t, kTableSize> oddInverse;
     alignas(32) std::array<std::uint32_t, kTableSize> oddQuotientLimit;
@@ -27,6 +28,10 @@ DivisorTables tables;
 
 bool kernelForced = false;
 DivisorKernel forcedKernel = DivisorKernel::scalar;
+
+constexpr std::uint32_t oddQuotientLimit(std::uint32_t oddBits) noexcept {
+    return UINT32_MAX >> oddBits;
+}
 
 constexpr std::uint32_t inverseMod32Bits(std::uint32_t odd) noexcept {
     std::uint32_t inverse = odd;  // right in 3 bits, as odd * odd is 1 mod 8
@@ -40,13 +45,16 @@ void buildTables() noexcept {
     for (std::uint32_t j = 1; j < kTableSize; ++j) {
         const std::uint32_t odd = j >> static_cast<std::uint32_t>(__builtin_ctz(j));
         tables.oddInverse[j] = inverseMod32Bits(odd);
-        tables.oddQuotientLimit[j] = UINT32_MAX / odd;
+        tables.oddQuotientLimit[j] =
+            oddQuotientLimit(static_cast<std::uint32_t>(std::bit_width(odd)));
     }
 }
 
-// Odd o divides x exactly when x * o^-1 mod 2^32 is at most (2^32 - 1) / o: the multiples
-// k * o (k <= (2^32 - 1) / o) map to k, and multiplying by the inverse is a bijection, so every
-// other x maps above that limit.
+// Odd o divides x < 2^31 exactly when x * o^-1 mod 2^32 is at most the limit: the multiples
+// k * o of 32 bits map to k <= (2^32 - 1) / o, and multiplying by the inverse is a bijection,
+// so every other x maps above that; so any limit from (2^31 - 1) / o, where the multiples below
+// 2^31 end, up to (2^32 - 1) / o decides. For o of b bits, 2^(32 - b) - 1 lies between, and
+// depends only on b.
 inline bool oddPartDivides(std::uint32_t x, std::uint32_t j) noexcept {
     return x * tables.oddInverse[j] <= tables.oddQuotientLimit[j];
 }
@@ -66,6 +74,24 @@ std::int32_t countScalar(std::uint32_t x, std::int32_t first, std::int32_t last)
 // lanes whose power does not divide x are dropped once at the end. Lane 0 (8b) is dropped too;
 // the caller counts it as the divisors b of x / 8.
 constexpr std::array<std::uint32_t, 8> kLaneLowBits = {UINT32_MAX, 0, 1, 0, 3, 0, 1, 0};
+
+// A block's lane r has the block's bit width less the trailing zeros of r, so the lanes' limits
+// are the same for every block of one bit width.
+constexpr std::array<std::uint32_t, 8> kLaneTrailingZeros = {0, 0, 1, 0, 2, 0, 1, 0};
+
+std::array<std::uint32_t, 8> laneLimits(std::uint32_t blockBits) noexcept {
+    std::array<std::uint32_t, 8> limits{};
+    for (std::size_t lane = 1; lane < 8; ++lane) {
+        limits[lane] = oddQuotientLimit(blockBits - kLaneTrailingZeros[lane]);
+    }
+    return limits;
+}
+
+// The end of the blocks from j on that share j's bit width.
+std::int32_t endOfWidth(std::int32_t j, std::int32_t blockEnd) noexcept {
+    const std::int32_t nextPower = std::int32_t{1} << std::bit_width(static_cast<std::uint32_t>(j));
+    return nextPower < blockEnd ? nextPower : blockEnd;
+}
 
 std::array<std::uint32_t, 8> laneKeep(std::uint32_t x) noexcept {
     std::array<std::uint32_t, 8> keep{};
@@ -87,22 +113,22 @@ const std::uint32_t* entryAt(const std::array<std::uint32_t, kTableSize>& table,
 }
 
 // One block of 8 divisors from j: each lane adds 1 when the odd part of its divisor divides x.
-__attribute__((target("avx2"))) inline __m256i countBlockAvx2(__m256i xs, std::int32_t j,
+__attribute__((target("avx2"))) inline __m256i countBlockAvx2(__m256i xs, __m256i limits,
+                                                              std::int32_t j,
                                                               __m256i counts) noexcept {
     const __m256i inverse = _mm256_load_si256(vectorAt<__m256i>(entryAt(tables.oddInverse, j)));
-    const __m256i limit = _mm256_load_si256(vectorAt<__m256i>(entryAt(tables.oddQuotientLimit, j)));
     const __m256i image = _mm256_mullo_epi32(xs, inverse);
-    const __m256i divides = _mm256_cmpeq_epi32(_mm256_min_epu32(image, limit), image);
+    const __m256i divides = _mm256_cmpeq_epi32(_mm256_min_epu32(image, limits), image);
     return _mm256_sub_epi32(counts, divides);
 }
 
 // Four lanes of a block, from j.
-__attribute__((target("sse4.1"))) inline __m128i countLanesSse41(__m128i xs, std::int32_t j,
+__attribute__((target("sse4.1"))) inline __m128i countLanesSse41(__m128i xs, __m128i limits,
+                                                                 std::int32_t j,
                                                                  __m128i counts) noexcept {
     const __m128i inverse = _mm_load_si128(vectorAt<__m128i>(entryAt(tables.oddInverse, j)));
-    const __m128i limit = _mm_load_si128(vectorAt<__m128i>(entryAt(tables.oddQuotientLimit, j)));
     const __m128i image = _mm_mullo_epi32(xs, inverse);
-    const __m128i divides = _mm_cmpeq_epi32(_mm_min_epu32(image, limit), image);
+    const __m128i divides = _mm_cmpeq_epi32(_mm_min_epu32(image, limits), image);
     return _mm_sub_epi32(counts, divides);
 }
 
@@ -112,13 +138,19 @@ __attribute__((target("avx2"))) std::int32_t countBlocksAvx2(std::uint32_t x,
     const __m256i xs = _mm256_set1_epi32(static_cast<int>(x));
     __m256i counts0 = _mm256_setzero_si256();
     __m256i counts1 = _mm256_setzero_si256();
-    std::int32_t j = blockFirst;
-    for (; j + 16 <= blockEnd; j += 16) {
-        counts0 = countBlockAvx2(xs, j, counts0);
-        counts1 = countBlockAvx2(xs, j + 8, counts1);
-    }
-    if (j < blockEnd) {
-        counts0 = countBlockAvx2(xs, j, counts0);
+    for (std::int32_t j = blockFirst; j < blockEnd;) {
+        const std::int32_t runEnd = endOfWidth(j, blockEnd);
+        const std::array<std::uint32_t, 8> limitLanes =
+            laneLimits(static_cast<std::uint32_t>(std::bit_width(static_cast<std::uint32_t>(j))));
+        const __m256i limits = _mm256_loadu_si256(vectorAt<__m256i>(limitLanes.data()));
+        for (; j + 16 <= runEnd; j += 16) {
+            counts0 = countBlockAvx2(xs, limits, j, counts0);
+            counts1 = countBlockAvx2(xs, limits, j + 8, counts1);
+        }
+        if (j < runEnd) {
+            counts0 = countBlockAvx2(xs, limits, j, counts0);
+            j += 8;
+        }
     }
     const std::array<std::uint32_t, 8> keep = laneKeep(x);
     const __m256i kept = _mm256_and_si256(_mm256_add_epi32(counts0, counts1),
@@ -140,9 +172,16 @@ __attribute__((target("sse4.1"))) std::int32_t countBlocksSse41(std::uint32_t x,
     const __m128i xs = _mm_set1_epi32(static_cast<int>(x));
     __m128i countsLow = _mm_setzero_si128();
     __m128i countsHigh = _mm_setzero_si128();
-    for (std::int32_t j = blockFirst; j < blockEnd; j += 8) {
-        countsLow = countLanesSse41(xs, j, countsLow);
-        countsHigh = countLanesSse41(xs, j + 4, countsHigh);
+    for (std::int32_t j = blockFirst; j < blockEnd;) {
+        const std::int32_t runEnd = endOfWidth(j, blockEnd);
+        const std::array<std::uint32_t, 8> limitLanes =
+            laneLimits(static_cast<std::uint32_t>(std::bit_width(static_cast<std::uint32_t>(j))));
+        const __m128i limitsLow = _mm_loadu_si128(vectorAt<__m128i>(limitLanes.data()));
+        const __m128i limitsHigh = _mm_loadu_si128(vectorAt<__m128i>(&limitLanes[4]));
+        for (; j < runEnd; j += 8) {
+            countsLow = countLanesSse41(xs, limitsLow, j, countsLow);
+            countsHigh = countLanesSse41(xs, limitsHigh, j + 4, countsHigh);
+        }
     }
     const std::array<std::uint32_t, 8> keep = laneKeep(x);
     const __m128i kept =

@@ -26,12 +26,12 @@ DivisorKernel prepareDivisorKernel() noexcept;
 // must be supported. The program itself never calls it.
 void forceDivisorKernel(DivisorKernel kernel) noexcept;
 
-// Whether j divides x, for 1 <= j <= kLargestTrialDivisor and any 32-bit x, from the tables
-// (built by prepareDivisorKernel).
+// Whether j divides x, for 1 <= j <= kLargestTrialDivisor and 0 <= x <= 2^31 - 1, from the
+// tables (built by prepareDivisorKernel).
 bool dividesFused(std::uint32_t x, std::uint32_t j) noexcept;
 
-// The number of j in [first, last] that divide x, for 1 <= first and last <=
-// kLargestTrialDivisor (none when first > last), with the given supported kernel.
+// The number of j in [first, last] that divide x, for 1 <= x <= 2^31 - 1, 1 <= first and
+// last <= kLargestTrialDivisor (none when first > last), with the given supported kernel.
 std::int32_t countDivisorsInRange(DivisorKernel kernel, std::uint32_t x, std::int32_t first,
                                   std::int32_t last) noexcept;
 

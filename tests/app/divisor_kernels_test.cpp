@@ -20,10 +20,10 @@ namespace {
 const std::vector<std::uint32_t>& adversarialDividends() {
     static const std::vector<std::uint32_t> dividends = [] {
         std::vector<std::uint32_t> xs = {1U,          2U,          3U,          65521U,
-                                         999983U,     2147483629U, 2147483647U, 4294967295U,
+                                         999983U,     2147483629U, 2147483647U, 2147483646U,
                                          2095133040U, 1102701600U, 735134400U,  1981808640U,
                                          939524096U,  1610612736U, 2147450880U, 2147385345U};
-        for (std::uint32_t power = 1; power <= 31; ++power) {
+        for (std::uint32_t power = 1; power <= 30; ++power) {
             xs.push_back(std::uint32_t{1} << power);
         }
         for (std::uint32_t k : {3U, 8U, 4096U, 30030U, 46339U, 46340U}) {
