@@ -1,7 +1,8 @@
 #include "app/divisor_sum.h"
 
-#include <algorithm>
+#include <cstdint>
 
+#include "app/divisor_kernels.h"
 #include "console/console_streams.h"
 #include "console/termination.h"
 #include "real6/real6_checked.h"
@@ -15,36 +16,30 @@ constexpr Real6 kRealZero{};
 constexpr Real6 kRealOne{{0x81, 0, 0, 0, 0, 0}};
 constexpr Real6 kRealTwo{{0x82, 0, 0, 0, 0, 0}};
 
-// Built at the start of every computation, whatever n is, so that every run has the same
-// memory; it saves the loop a hardware division per trial divisor.
-real6::ReciprocalTable reciprocals;
-
-// The trial loop: j from 2 while fromInt32(j) <= sqrt(x); j divides x when the quotient
-// x / j is whole (trunc, then compare with fromInt32 of the whole part: isWholeBits), and counts
-// once when it is the root, else with its partner x / j. The root is the same at every bound
-// test and the quotient at both of its uses, so each is computed once; and as fromInt32 is exact
-// and increasing, fromInt32(j) <= root exactly when j <= trunc(root). Values are the six bytes
-// loaded as one integer, which keeps them in registers, and the quotient's binary point is
-// found once for each run of divisors that shares it.
-std::int32_t countDivisors(std::int32_t x, Real6 root, ProgramState& state) noexcept {
-    const real6::Bits rootBits = real6::loadBits(root);
+// The trial loop: j from 2 while fromInt32(j) <= sqrt(x), counting j once when it is the root,
+// else with its partner x / j, when the quotient x / j is whole. The root is the same at every
+// bound test, so it is computed once; and as fromInt32 is exact and increasing, fromInt32(j) <=
+// root exactly when j <= trunc(root), so only the last j can equal the root. For these operands
+// the quotient is whole exactly when j divides x (dividesFused gives the reason), which the
+// kernel decides for the whole range at once.
+std::int32_t countDivisors(DivisorKernel kernel, std::int32_t x, Real6 root,
+                           ProgramState& state) noexcept {
     const std::int32_t lastTrialDivisor = trunc(root);
-    std::int32_t divisorCount = 2;
-    std::int32_t trialDivisor = 2;
-    while (trialDivisor <= lastTrialDivisor) {
-        const real6::QuotientLayout layout = real6::quotientLayout(x, trialDivisor);
-        const std::int32_t lastOfRun = std::min(layout.lastDivisor, lastTrialDivisor);
-        for (; trialDivisor <= lastOfRun; trialDivisor = wrappingAdd(trialDivisor, 1)) {
-            const real6::Bits quotient =
-                real6::divideInt32Bits(x, trialDivisor, reciprocals.of(trialDivisor), layout);
-            if (real6::isWholeBits(quotient)) {
-                const bool isRoot = real6::equalBits(real6::fromInt32Bits(trialDivisor), rootBits);
-                divisorCount = wrappingAdd(divisorCount, isRoot ? 1 : 2);
-            }
-        }
+    if (lastTrialDivisor < 2) {  // x = 3: the loop does not run
+        state.trialDivisor = 2;
+        return 2;
     }
-    state.trialDivisor = trialDivisor;
-    return divisorCount;
+    // x is positive here (the square root has stopped a negative one).
+    const auto dividend = static_cast<std::uint32_t>(x);
+    const std::int32_t divisors = countDivisorsInRange(kernel, dividend, 2, lastTrialDivisor);
+    // Only the last trial divisor can equal the root; then it counts once.
+    const bool rootDivides =
+        real6::equalBits(real6::fromInt32Bits(lastTrialDivisor), real6::loadBits(root)) &&
+        dividesFused(dividend, static_cast<std::uint32_t>(lastTrialDivisor));
+    // Where the loop leaves its counter: at the first j past the bound, as each pass adds 1.
+    state.trialDivisor = wrappingAdd(lastTrialDivisor, 1);
+    // Each divisor j below the root pairs with x / j above it, and 1 with x itself.
+    return wrappingSubtract(wrappingAdd(2, wrappingAdd(divisors, divisors)), rootDivides ? 1 : 0);
 }
 
 bool isEven(Real6 x) noexcept {
@@ -55,8 +50,11 @@ bool isEven(Real6 x) noexcept {
 
 }  // namespace
 
+// The kernel is chosen and its tables are built at the start of every computation, whatever n
+// is: every run then has the same memory, and the CPU is asked once. The square root, the
+// bound and the sums stay in Real6, once per triangular number.
 Real6 sumByDivisorThreshold(ProgramState& state, std::int32_t n, std::int32_t m) noexcept {
-    reciprocals.build();
+    const DivisorKernel kernel = prepareDivisorKernel();
     state.qualifyingSum = kRealZero;
     state.evenSum = kRealZero;
     state.runningSum = 1;
@@ -67,12 +65,14 @@ Real6 sumByDivisorThreshold(ProgramState& state, std::int32_t n, std::int32_t m)
     if (lastIndex >= 2) {
         state.termIndex = 2;
         for (;;) {
+            // Between two polls lies one range of trial divisors, at most 46340 of them: well
+            // under a millisecond with any kernel.
             pollInterrupt();
             state.runningSum = wrappingAdd(state.runningSum, state.termIndex);
             const Real6 x = fromInt32(state.runningSum);
             // Past T(65535) the sum has wrapped negative, and this stops the run with 207.
             const Real6 root = sqrt(x);
-            state.divisorCount = countDivisors(state.runningSum, root, state);
+            state.divisorCount = countDivisors(kernel, state.runningSum, root, state);
             if (state.divisorCount >= m) {
                 state.qualifyingSum = add(x, state.qualifyingSum);
             } else if (isEven(x)) {

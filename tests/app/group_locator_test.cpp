@@ -32,7 +32,8 @@ INSTANTIATE_TEST_SUITE_P(
                     GroupCase{1, 1, 1}, GroupCase{2, 1, 2}, GroupCase{3, 2, 2}, GroupCase{4, 1, 3},
                     GroupCase{6, 3, 3}, GroupCase{7, 1, 4}, GroupCase{2147385346, 1, 65535},
                     GroupCase{2147450879, 65534, 65535}, GroupCase{2147450880, 65535, 65535},
-                    GroupCase{2147450881, 101372, 113511}));
+                    GroupCase{2147450881, 101372, 113511}, GroupCase{2147463031, 502885, 511852},
+                    GroupCase{2147483646, -1056383597, -1056383597}));
 
 TEST(LocateInGroupsWrapped, LargestPositionMeetsTheWrappedSumExactly) {
     ProgramState state;
