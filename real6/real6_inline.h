@@ -18,16 +18,33 @@ __extension__ typedef unsigned __int128 UInt128;
 // where a six-byte array tends to go through memory.
 using Bits = std::uint64_t;
 
-inline constexpr std::uint64_t kHiddenBit = std::uint64_t{1} << 39U;
+// The layout: exponent byte, then fraction, then sign.
+inline constexpr std::uint32_t kExponentFieldBits = 8;
+inline constexpr std::uint32_t kFractionBits = 39;
+inline constexpr std::uint32_t kSignificandBits = kFractionBits + 1U;
+inline constexpr std::uint32_t kFractionShift = kExponentFieldBits;
+inline constexpr std::uint32_t kSignShift = kFractionShift + kFractionBits;
+// Exponent byte e stands for 2^(e - kExponentBias); 0 is the value zero.
+inline constexpr std::uint32_t kExponentBias = 129;
+inline constexpr std::int32_t kExponentLimit = std::int32_t{1} << kExponentFieldBits;
+// The exponent byte at which the significand, read as an integer, is the value itself.
+inline constexpr std::uint32_t kIntegerSignificandExponent = kExponentBias + kFractionBits;
+
+inline constexpr std::uint64_t kHiddenBit = std::uint64_t{1} << kFractionBits;
 inline constexpr std::uint64_t kFractionMask = kHiddenBit - 1U;
-inline constexpr std::uint64_t kSignificandLimit = std::uint64_t{1} << 40U;
-inline constexpr Bits kExponentMask = 0xFFU;
-inline constexpr Bits kSignBit = Bits{1} << 47U;
-inline constexpr std::uint64_t kWindowLimit = std::uint64_t{1} << 48U;
-inline constexpr std::uint64_t kWindowTopBit = std::uint64_t{1} << 47U;
-inline constexpr std::uint64_t kWindowHalfGuard = 128U;
+inline constexpr std::uint64_t kSignificandLimit = std::uint64_t{1} << kSignificandBits;
+inline constexpr Bits kExponentMask = (Bits{1} << kExponentFieldBits) - 1U;
+inline constexpr Bits kSignBit = Bits{1} << kSignShift;
+
+// add and subtract work on a window: the significand followed by a guard byte.
 inline constexpr std::uint32_t kGuardBits = 8;
-inline constexpr std::int32_t kExponentLimit = 256;
+inline constexpr std::uint32_t kWindowBits = kSignificandBits + kGuardBits;
+inline constexpr std::uint64_t kWindowLimit = std::uint64_t{1} << kWindowBits;
+
+// The exponent byte of 2^power.
+constexpr std::uint32_t exponentOfPowerOfTwo(std::uint32_t power) noexcept {
+    return kExponentBias + power;
+}
 
 constexpr Bits loadBits(Real6 x) noexcept {
     if (std::is_constant_evaluated() || std::endian::native != std::endian::little) {
@@ -64,19 +81,23 @@ constexpr std::uint32_t exponentOf(Bits x) noexcept {
 }
 
 constexpr std::uint32_t signOf(Bits x) noexcept {
-    return static_cast<std::uint32_t>(x >> 47U);
+    return static_cast<std::uint32_t>(x >> kSignShift);
+}
+
+constexpr std::uint64_t fractionOf(Bits x) noexcept {
+    return (x >> kFractionShift) & kFractionMask;
 }
 
 // The 40-bit significand, hidden bit included.
 constexpr std::uint64_t significandOf(Bits x) noexcept {
-    return ((x >> 8U) & kFractionMask) | kHiddenBit;
+    return fractionOf(x) | kHiddenBit;
 }
 
 // exponent must be 1..255; only the low 39 bits of significand are stored.
 constexpr Bits pack(std::uint32_t exponent, std::uint32_t sign,
                     std::uint64_t significand) noexcept {
-    return static_cast<Bits>(exponent) | ((significand & kFractionMask) << 8U) |
-           (static_cast<Bits>(sign) << 47U);
+    return static_cast<Bits>(exponent) | ((significand & kFractionMask) << kFractionShift) |
+           (static_cast<Bits>(sign) << kSignShift);
 }
 
 struct BitsResult {
@@ -96,10 +117,17 @@ constexpr Real6Result toResult(BitsResult r) noexcept {
     return Real6Result{storeBits(r.bits), r.error};
 }
 
-// The last steps that multiply and divide share: a significand that rounded up to 2^40 moves
-// to the next exponent; an exponent of 0 or less is zero, one of 256 or more overflows.
-constexpr BitsResult finishRoundedSignificand(std::int32_t exponent, std::uint32_t sign,
-                                              std::uint64_t significand) noexcept {
+// The last step of every rounding operation. unrounded is a significand of 40 bits followed by
+// roundingBits (1 or more) bits below its last place; it is rounded to nearest, an exact half
+// going up, and packed. A significand that rounds up to 2^40 moves to the next exponent; an
+// exponent of 0 or less is zero, one of 256 or more overflows.
+template <typename Unsigned>
+[[gnu::always_inline]] constexpr BitsResult roundAndPack(std::int32_t exponent, std::uint32_t sign,
+                                                         Unsigned unrounded,
+                                                         std::uint32_t roundingBits) noexcept {
+    const Unsigned half = Unsigned{1} << (roundingBits - 1U);
+    auto significand = static_cast<std::uint64_t>((unrounded + half) >> roundingBits);
+    // Left unmarked: as [[unlikely]] it costs the general divide a register and time.
     if (significand == kSignificandLimit) {
         significand = kHiddenBit;
         ++exponent;
@@ -111,21 +139,6 @@ constexpr BitsResult finishRoundedSignificand(std::int32_t exponent, std::uint32
         return failure(kErrorRealOverflow);
     }
     return success(pack(static_cast<std::uint32_t>(exponent), sign, significand));
-}
-
-// Rounds a 48-bit window on its guard byte, a half going away from zero, and packs the
-// result; a carry out of 48 bits moves to the next exponent.
-constexpr BitsResult roundWindow(std::uint64_t window, std::uint32_t exponent,
-                                 std::uint32_t sign) noexcept {
-    window += kWindowHalfGuard;
-    if (window >= kWindowLimit) {
-        window = kWindowTopBit;
-        ++exponent;
-    }
-    if (exponent >= static_cast<std::uint32_t>(kExponentLimit)) [[unlikely]] {
-        return failure(kErrorRealOverflow);
-    }
-    return success(pack(exponent, sign, window >> kGuardBits));
 }
 
 // add with both operands' sign bits as given; subtract inverts b's first.
@@ -141,24 +154,25 @@ constexpr BitsResult addBits(Bits a, Bits b) noexcept {
     const Bits large = aIsLarge ? a : b;
     const Bits small = aIsLarge ? b : a;
     const std::uint32_t shift = exponentOf(large) - exponentOf(small);
-    if (shift >= 41U) {
+    // 41 or more apart, the small operand's window lies below half a guard unit.
+    if (shift > kSignificandBits) {
         return success(large);
     }
     const std::uint64_t largeWindow = significandOf(large) << kGuardBits;
     // The bits shifted out are dropped, also when the signs differ.
     const std::uint64_t smallWindow = (significandOf(small) << kGuardBits) >> shift;
-    std::uint32_t exponent = exponentOf(large);
+    auto exponent = static_cast<std::int32_t>(exponentOf(large));
 
     if (signOf(large) == signOf(small)) {
         std::uint64_t window = largeWindow + smallWindow;
         if (window >= kWindowLimit) {
             window >>= 1U;
             ++exponent;
-            if (exponent >= static_cast<std::uint32_t>(kExponentLimit)) [[unlikely]] {
+            if (exponent >= kExponentLimit) [[unlikely]] {
                 return failure(kErrorRealOverflow);
             }
         }
-        return roundWindow(window, exponent, signOf(large));
+        return roundAndPack(exponent, signOf(large), window, kGuardBits);
     }
 
     const bool smallWins = smallWindow >= largeWindow;
@@ -167,13 +181,19 @@ constexpr BitsResult addBits(Bits a, Bits b) noexcept {
     if (window == 0) {
         return success(0);
     }
-    // Normalising until bit 47 is set; reaching exponent 0 on the way is zero.
-    const auto normaliseShift = static_cast<std::uint32_t>(std::countl_zero(window)) - (64U - 48U);
-    if (exponent <= normaliseShift) {
+    // Normalising until the window's top bit is set; reaching exponent 0 on the way is zero.
+    const auto normaliseShift =
+        static_cast<std::uint32_t>(std::countl_zero(window)) - (64U - kWindowBits);
+    const auto normaliseSteps = static_cast<std::int32_t>(normaliseShift);
+    if (exponent <= normaliseSteps) {
         return success(0);
     }
-    return roundWindow(window << normaliseShift, exponent - normaliseShift, sign);
+    return roundAndPack(exponent - normaliseSteps, sign, window << normaliseShift, kGuardBits);
 }
+
+// One quotient bit beyond the significand decides the rounding of a quotient; it has no exact
+// half, so rounding its floor half up is rounding to nearest.
+inline constexpr std::uint32_t kQuotientRoundingBits = 1;
 
 constexpr BitsResult divideBits(Bits a, Bits b) noexcept {
     if (exponentOf(b) == 0) [[unlikely]] {
@@ -185,14 +205,13 @@ constexpr BitsResult divideBits(Bits a, Bits b) noexcept {
     const std::uint64_t dividend = significandOf(a);
     const std::uint64_t divisor = significandOf(b);
     const std::uint32_t smallerDividend = dividend < divisor ? 1U : 0U;
-    const std::int32_t exponent = static_cast<std::int32_t>(exponentOf(a)) -
-                                  static_cast<std::int32_t>(exponentOf(b)) + 129 -
-                                  static_cast<std::int32_t>(smallerDividend);
-    // One quotient bit beyond the significand decides the rounding; the quotient has no
-    // exact half, so rounding its floor half up is rounding to nearest.
-    const UInt128 numerator = static_cast<UInt128>(dividend) << (40U + smallerDividend);
-    const auto doubled = static_cast<std::uint64_t>(numerator / divisor);
-    return finishRoundedSignificand(exponent, signOf(a) ^ signOf(b), (doubled + 1U) >> 1U);
+    const UInt128 numerator = static_cast<UInt128>(dividend)
+                              << (kFractionBits + kQuotientRoundingBits + smallerDividend);
+    const auto unrounded = static_cast<std::uint64_t>(numerator / divisor);
+    const std::int32_t exponent =
+        static_cast<std::int32_t>(exponentOf(a)) - static_cast<std::int32_t>(exponentOf(b)) +
+        static_cast<std::int32_t>(kExponentBias) - static_cast<std::int32_t>(smallerDividend);
+    return roundAndPack(exponent, signOf(a) ^ signOf(b), unrounded, kQuotientRoundingBits);
 }
 
 constexpr Bits fromInt32Bits(std::int32_t n) noexcept {
@@ -203,8 +222,8 @@ constexpr Bits fromInt32Bits(std::int32_t n) noexcept {
     const std::uint32_t sign = raw >> 31U;
     const std::uint32_t magnitude = sign != 0 ? 0U - raw : raw;
     const auto highestBit = static_cast<std::uint32_t>(std::bit_width(magnitude)) - 1U;
-    return pack(129U + highestBit, sign,
-                static_cast<std::uint64_t>(magnitude) << (39U - highestBit));
+    return pack(exponentOfPowerOfTwo(highestBit), sign,
+                static_cast<std::uint64_t>(magnitude) << (kFractionBits - highestBit));
 }
 
 constexpr Real6Order compareBits(Bits a, Bits b) noexcept {
@@ -214,7 +233,7 @@ constexpr Real6Order compareBits(Bits a, Bits b) noexcept {
     const auto keyOf = [](Bits bits) {
         const std::uint64_t exponent = exponentOf(bits);
         const std::uint64_t magnitude =
-            exponent == 0 ? 0U : (exponent << 39U) | ((bits >> 8U) & kFractionMask);
+            exponent == 0 ? 0U : (exponent << kFractionBits) | fractionOf(bits);
         const std::uint64_t signMask = 0U - static_cast<std::uint64_t>(signOf(bits));
         return static_cast<std::int64_t>(magnitude ^ signMask);
     };
@@ -228,15 +247,16 @@ constexpr Real6Order compareBits(Bits a, Bits b) noexcept {
 
 constexpr Int32Result truncBits(Bits bits) noexcept {
     const std::uint32_t exponent = exponentOf(bits);
-    if (exponent > 160U) [[unlikely]] {
+    if (exponent >= exponentOfPowerOfTwo(32)) [[unlikely]] {
         return Int32Result{0, kErrorInvalidOperation};
     }
-    if (exponent <= 128U) {
+    if (exponent < exponentOfPowerOfTwo(0)) {
         return Int32Result{0, 0};
     }
     const std::uint32_t sign = signOf(bits);
     // 2^32 > magnitude >= 1.
-    const auto magnitude = static_cast<std::uint32_t>(significandOf(bits) >> (168U - exponent));
+    const auto magnitude =
+        static_cast<std::uint32_t>(significandOf(bits) >> (kIntegerSignificandExponent - exponent));
     if (magnitude > 0x7FFFFFFFU + sign) [[unlikely]] {
         return Int32Result{0, kErrorInvalidOperation};
     }
@@ -258,8 +278,12 @@ constexpr BitsResult sqrtBits(Bits a) noexcept {
     if (signOf(a) != 0) [[unlikely]] {
         return failure(kErrorInvalidOperation);
     }
-    Bits estimate = (a & ~kExponentMask) | (exponent / 2U + 64U);
-    const std::uint32_t stopExponent = exponent / 2U + 44U;
+    // Halving the unbiased exponent: a start between half the root and the root.
+    const std::uint32_t startExponent = exponent / 2U + kExponentBias / 2U;
+    // Once a step is below 2^-20 of the estimate, the error left is about its square, 2^-40:
+    // the last place.
+    const std::uint32_t stopExponent = startExponent - kSignificandBits / 2U;
+    Bits estimate = (a & ~kExponentMask) | startExponent;
     // None of the inner operations can fail for a positive operand.
     while (true) {
         const Bits quotient = divideBits(a, estimate).bits;

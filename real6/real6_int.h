@@ -28,7 +28,7 @@ constexpr bool equalBits(Bits a, Bits b) noexcept {
 // compare(q, fromInt32(trunc(q))) == equal for a positive q below 2^31: whether q is whole,
 // that is whether the significand bits worth less than 1 are all 0.
 constexpr bool isWholeBits(Bits q) noexcept {
-    const std::uint32_t fractionBits = 168U - detail::exponentOf(q);
+    const std::uint32_t fractionBits = detail::kIntegerSignificandExponent - detail::exponentOf(q);
     return (detail::significandOf(q) & ((std::uint64_t{1} << fractionBits) - 1U)) == 0;
 }
 
@@ -83,8 +83,8 @@ constexpr QuotientLayout quotientLayout(std::int32_t x, std::int32_t j) noexcept
     const std::uint32_t smallerDividend = divisor > threshold ? 1U : 0U;
     // threshold has divisorTop as its top bit, so it never passes lastOfPower.
     const std::uint32_t lastDivisor = smallerDividend != 0 ? lastOfPower : threshold;
-    return QuotientLayout{129U + dividendTop - divisorTop - smallerDividend,
-                          39U - dividendTop + divisorTop + smallerDividend,
+    return QuotientLayout{detail::exponentOfPowerOfTwo(dividendTop - divisorTop) - smallerDividend,
+                          detail::kFractionBits - dividendTop + divisorTop + smallerDividend,
                           static_cast<std::int32_t>(lastDivisor)};
 }
 
@@ -116,15 +116,18 @@ constexpr std::uint64_t scaledQuotient(std::uint32_t x, std::uint32_t j, std::ui
 // the layout of x / j.
 constexpr Bits divideInt32Bits(std::int32_t x, std::int32_t j, std::uint64_t reciprocal,
                                QuotientLayout layout) noexcept {
-    // One bit more than the significand decides the rounding; an exact half cannot occur.
-    const std::uint64_t doubled =
+    const std::uint64_t unrounded =
         detail::scaledQuotient(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(j),
-                               reciprocal, layout.fractionBits + 1U);
-    const std::uint64_t significand = (doubled + 1U) >> 1U;
-    if (significand == detail::kSignificandLimit) {
-        return detail::pack(layout.exponent + 1U, 0U, detail::kHiddenBit);
+                               reciprocal, layout.fractionBits + detail::kQuotientRoundingBits);
+    // For j <= x the quotient lies in 1 to 2^30, so the rounding below never gives zero or an
+    // overflow; saying so lets the compiler drop those tests.
+    if (layout.exponent < detail::exponentOfPowerOfTwo(0) ||
+        layout.exponent > detail::exponentOfPowerOfTwo(30)) {
+        __builtin_unreachable();
     }
-    return detail::pack(layout.exponent, 0U, significand);
+    return detail::roundAndPack(static_cast<std::int32_t>(layout.exponent), 0U, unrounded,
+                                detail::kQuotientRoundingBits)
+        .bits;
 }
 
 constexpr Bits divideInt32Bits(std::int32_t x, std::int32_t j, std::uint64_t reciprocal) noexcept {

@@ -22,10 +22,7 @@ const std::array<Real6, kPowersOfTenCount> powersOfTen = {{
 
 namespace {
 
-constexpr Real6 kTen{{0x84, 0x00, 0x00, 0x00, 0x00, 0x20}};
-
-constexpr std::uint8_t kExponentOfOne = 129;
-constexpr std::uint8_t kSignBit = 0x80;
+constexpr Real6 kTen = fromInt32(10);
 
 constexpr std::uint8_t kMinus = '-';
 constexpr std::uint8_t kPlus = '+';
@@ -63,30 +60,43 @@ constexpr std::int32_t floorDivideBy256(std::int32_t numerator) noexcept {
     return numerator >= 0 ? numerator / 256 : -((255 - numerator) / 256);
 }
 
-// First estimate of the decimal exponent of a value whose exponent byte is biased by 128.
+// The bias of the exponent byte when the significand is read as 0.5 to 1, as the estimate of the
+// decimal exponent takes it.
+constexpr std::int32_t kHalfToOneBias = static_cast<std::int32_t>(detail::kExponentBias) - 1;
+
+// First estimate of the decimal exponent from the binary one.
 std::int32_t estimateDecimalExponent(std::int32_t binaryExponent) noexcept {
     const std::int32_t estimate = floorDivideBy256(77 * binaryExponent + 5);
     // Only the smallest exponent byte gives -39, for which 10^39 is out of the table's range.
     return estimate == -39 ? -38 : estimate;
 }
 
-std::uint64_t significandOf(Real6 value) noexcept {
-    return detail::significandOf(detail::loadBits(value));
+std::uint32_t exponentOf(Real6 value) noexcept {
+    return detail::exponentOf(detail::loadBits(value));
+}
+
+bool isNegative(Real6 value) noexcept {
+    return detail::signOf(detail::loadBits(value)) != 0;
+}
+
+Real6 magnitudeOf(Real6 value) noexcept {
+    return detail::storeBits(detail::loadBits(value) & ~detail::kSignBit);
 }
 
 // The scaled value w (1 <= w < 10) as a fixed-point number with 4 integer and 44 fraction
 // bits: w = significand * 2^(e - 168), so the significand moves up by e - 124 (5 to 8) bits.
-constexpr std::uint32_t kFractionBits = 44;
+constexpr std::uint32_t kFixedPointFractionBits = 44;
 
 std::uint64_t toFixedPoint(Real6 scaled) noexcept {
-    const std::uint32_t shift = static_cast<std::uint32_t>(scaled.bytes[0]) - 124U;
-    return significandOf(scaled) << shift;
+    const std::uint32_t shift =
+        exponentOf(scaled) - (detail::kIntegerSignificandExponent - kFixedPointFractionBits);
+    return detail::significandOf(detail::loadBits(scaled)) << shift;
 }
 
 void extractDigits(std::uint64_t fixedPoint, Real6Digits& record) noexcept {
-    constexpr std::uint64_t kFractionMask = (std::uint64_t{1} << kFractionBits) - 1U;
+    constexpr std::uint64_t kFractionMask = (std::uint64_t{1} << kFixedPointFractionBits) - 1U;
     for (std::uint8_t& digit : record.digits) {
-        digit = static_cast<std::uint8_t>(fixedPoint >> kFractionBits);
+        digit = static_cast<std::uint8_t>(fixedPoint >> kFixedPointFractionBits);
         fixedPoint = (fixedPoint & kFractionMask) * 10U;
     }
 }
@@ -218,18 +228,18 @@ std::optional<Real6> scaleByPowerOfTen(Real6 x, std::int32_t n) noexcept {
 
 Real6Digits realDigits(Real6 value) noexcept {
     Real6Digits record{};
-    if (value.bytes[0] == 0) {
+    if (exponentOf(value) == 0) {
         return record;
     }
-    Real6 magnitude = value;
-    magnitude.bytes[5] = static_cast<std::uint8_t>(magnitude.bytes[5] & ~kSignBit);
-    const std::int32_t estimate = estimateDecimalExponent(std::int32_t{magnitude.bytes[0]} - 128);
+    const Real6 magnitude = magnitudeOf(value);
+    const std::int32_t estimate =
+        estimateDecimalExponent(static_cast<std::int32_t>(exponentOf(value)) - kHalfToOneBias);
 
     // The estimate lies in -38..38 and brings the value between 0.1 and 10, so the scaling
     // cannot overflow and its error field is never set.
     Real6 scaled = scaleInRange(magnitude, -estimate).value;
     std::int32_t exponent = estimate;
-    if (scaled.bytes[0] < kExponentOfOne) {
+    if (exponentOf(scaled) < detail::exponentOfPowerOfTwo(0)) {
         scaled = timesTen(scaled);
         --exponent;
     }
@@ -240,7 +250,7 @@ Real6Digits realDigits(Real6 value) noexcept {
 
 Real6Text formatReal6(Real6 value, std::int16_t decimals) noexcept {
     const std::int16_t clamped = clampDecimals(decimals);
-    const bool negative = (value.bytes[5] & kSignBit) != 0;
+    const bool negative = isNegative(value);
     const RetainedDigits retained = retainDigits(realDigits(value), clamped);
 
     TextBuilder builder;
