@@ -17,15 +17,17 @@ struct Transfer {
     std::int32_t error;  // 0 when the call succeeded
 };
 
-// Installs the interrupt handler, ignores the signals that would end the process on a broken
-// pipe or an exceeded file size, and asks once whether standard input is a terminal.
+// Installs the interrupt handler, ignores for good the signals that would end the process on a
+// broken pipe or an exceeded file size, and asks once whether standard input is a terminal.
 void startPlatform() noexcept;
 
 // Holds back interrupt signals for the rest of the process, so that nothing interrupts the
 // termination sequence's last writes; a request made now is never delivered.
 void holdInterrupts() noexcept;
 
-// Restores the signal dispositions that startPlatform found.
+// Restores the interrupt's disposition that startPlatform found. The broken-pipe and file-size
+// signals stay ignored until the process ends, since the run-time error message is written
+// after this.
 void stopPlatform() noexcept;
 
 // The answer startPlatform got; asks the OS nothing.

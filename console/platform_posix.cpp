@@ -17,14 +17,12 @@ volatile std::sig_atomic_t interruptRequested = 0;
 
 namespace {
 
-struct SavedDispositions {
+struct SavedDisposition {
     struct sigaction interrupt;
-    struct sigaction brokenPipe;
-    struct sigaction fileSizeLimit;
     bool installed;
 };
 
-SavedDispositions saved{};
+SavedDisposition saved{};
 bool terminalInput = false;
 // A regular file never blocks a read, so it needs no wait for the interrupt.
 bool inputMayBlock = true;
@@ -86,11 +84,13 @@ void startPlatform() noexcept {
         sigaction(SIGINT, &interrupt, nullptr);
     }
 
+    // Ignored for the rest of the process, the run-time error message's write included: a
+    // closed pipe or a file size limit is then a refused or short write, never the end.
     struct sigaction ignore {};
     sigemptyset(&ignore.sa_mask);
     ignore.sa_handler = SIG_IGN;
-    sigaction(SIGPIPE, &ignore, &saved.brokenPipe);
-    sigaction(SIGXFSZ, &ignore, &saved.fileSizeLimit);
+    sigaction(SIGPIPE, &ignore, nullptr);
+    sigaction(SIGXFSZ, &ignore, nullptr);
     saved.installed = true;
 
     terminalInput = isatty(STDIN_FILENO) == 1;
@@ -108,8 +108,6 @@ void stopPlatform() noexcept {
         return;
     }
     sigaction(SIGINT, &saved.interrupt, nullptr);
-    sigaction(SIGPIPE, &saved.brokenPipe, nullptr);
-    sigaction(SIGXFSZ, &saved.fileSizeLimit, nullptr);
     saved.installed = false;
 }
 

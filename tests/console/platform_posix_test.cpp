@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 
@@ -20,6 +21,25 @@ namespace {
 
 // A read that should have ended but blocks fails the test instead of hanging it.
 constexpr unsigned kHangLimitSeconds = 30;
+
+// The checks of one child: its exit status is the number of the first that failed (0: all
+// held), and the failed check names itself on standard error.
+class ChildChecks {
+  public:
+    bool holds(bool condition, const char* what) {
+        ++count_;
+        if (!condition && firstFailed_ == 0) {
+            firstFailed_ = count_ + 1;  // 1 is left for a failed set-up
+            std::fprintf(stderr, "child check %d failed: %s\n", firstFailed_, what);
+        }
+        return condition;
+    }
+    int status() const { return firstFailed_; }
+
+  private:
+    int count_ = 0;
+    int firstFailed_ = 0;
+};
 
 // Runs the check in a child; its exit status is the check's result (0: passed).
 int inChild(const std::function<int()>& check) {
@@ -33,24 +53,29 @@ int inChild(const std::function<int()>& check) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-TEST(PlatformPosixTest, WriteToAPipeWithoutReaderIsEpipeNotASignal) {
-    EXPECT_EQ(
-        inChild([] {
-            int ends[2];
-            if (pipe(ends) != 0) {
-                return 1;
-            }
-            close(ends[0]);
-            startPlatform();
-            const std::uint8_t byte = 'x';
-            const Transfer result = writeOutput(static_cast<std::uint16_t>(ends[1]), &byte, 1);
-            stopPlatform();
-            struct sigaction restored {};
-            sigaction(SIGPIPE, nullptr, &restored);
-            return result.error == EPIPE && result.count == 0 && restored.sa_handler == SIG_DFL ? 0
-                                                                                                : 2;
-        }),
-        0);
+// The message is written after stopPlatform, so the signals stay ignored past it.
+TEST(PlatformPosixTest, WriteToAPipeWithoutReaderIsEpipeNotASignalUntilTheEnd) {
+    EXPECT_EQ(inChild([] {
+                  int ends[2];
+                  if (pipe(ends) != 0) {
+                      return 1;
+                  }
+                  close(ends[0]);
+                  startPlatform();
+                  const std::uint8_t byte = 'x';
+                  const auto handle = static_cast<std::uint16_t>(ends[1]);
+                  const Transfer running = writeOutput(handle, &byte, 1);
+                  stopPlatform();
+                  const Transfer stopped = writeOutput(handle, &byte, 1);
+                  struct sigaction after {};
+                  sigaction(SIGXFSZ, nullptr, &after);
+                  ChildChecks checks;
+                  checks.holds(running.error == EPIPE && running.count == 0, "EPIPE while running");
+                  checks.holds(stopped.error == EPIPE, "EPIPE after stopPlatform");
+                  checks.holds(after.sa_handler == SIG_IGN, "SIGXFSZ still ignored");
+                  return checks.status();
+              }),
+              0);
 }
 
 TEST(PlatformPosixTest, InterruptDuringABlockingReadEndsItWithEintr) {

@@ -3,9 +3,11 @@
 // reaches a pipe or a terminal, interrupts, and reading a huge input in constant memory.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -226,6 +228,51 @@ INSTANTIATE_TEST_SUITE_P(
         OutputFault{"FileLimitOneShort", OutputKind::file, 20, 101, kExampleOutput.substr(0, 20)},
         OutputFault{"FileLimitZero", OutputKind::file, 0, EFBIG, ""}),
     rowName<OutputFault>);
+
+// A run-time error whose message cannot be written: the status is still the error number, the
+// process is never killed by SIGPIPE or SIGXFSZ, and a file keeps the bytes the limit allowed.
+struct ErrorUnderFault {
+    const char* name;
+    std::string input;
+    InputKind inputKind;
+    OutputKind output;
+    std::optional<rlim_t> fileSizeLimit;
+    int status;
+    std::string fileContents;
+};
+
+void PrintTo(const ErrorUnderFault& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class ErrorsUnderOutputFaults : public testing::TestWithParam<ErrorUnderFault> {};
+
+TEST_P(ErrorsUnderOutputFaults, EndWithTheErrorNumber) {
+    const ErrorUnderFault& row = GetParam();
+    RunRequest request;
+    request.input = row.input;
+    request.inputKind = row.inputKind;
+    request.outputKind = row.output;
+    request.fileSizeLimit = row.fileSizeLimit;
+    const RunOutcome outcome = runProgram(request);
+    ASSERT_TRUE(outcome.exited) << outcome;
+    EXPECT_EQ(outcome.exitStatus, row.status) << outcome;
+    EXPECT_EQ(outcome.output, row.fileContents) << outcome;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ErrorsUnderOutputFaults,
+    testing::Values(ErrorUnderFault{"MalformedReaderGone", "5 x 7\r\n", InputKind::pipe,
+                                    OutputKind::pipeWithoutReader, std::nullopt, 106, ""},
+                    ErrorUnderFault{"MalformedFileLimitZero", "5 x 7\r\n", InputKind::pipe,
+                                    OutputKind::file, 0, 106, ""},
+                    ErrorUnderFault{"MalformedFileLimitCutsTheMessage", "5 x 7\r\n",
+                                    InputKind::pipe, OutputKind::file, 10, 106, "Runtime er"},
+                    ErrorUnderFault{"InputRefusedReaderGone", "", InputKind::directory,
+                                    OutputKind::pipeWithoutReader, std::nullopt, EISDIR, ""},
+                    ErrorUnderFault{"InputRefusedFileLimitZero", "", InputKind::directory,
+                                    OutputKind::file, 0, EISDIR, ""}),
+    rowName<ErrorUnderFault>);
 
 // Nothing is handed over before the writer's close at the end, even while the program waits.
 class OutputToPipeOrFile : public testing::TestWithParam<OutputKind> {};
