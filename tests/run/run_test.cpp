@@ -2,6 +2,7 @@
 // through pipes and files, error messages and their locations, failing outputs, when output
 // reaches a pipe or a terminal, interrupts, and reading a huge input in constant memory.
 #include <gtest/gtest.h>
+#include <sys/syscall.h>
 
 #include <cerrno>
 #include <csignal>
@@ -300,6 +301,27 @@ TEST(Interrupt, WhileWaitingWritesTheBufferedTextAndNoMessage) {
     awaitProgramAfterInput(run, 'S');
     run.sendSignal(SIGINT);
     EXPECT_TRUE(endedWith(run.finish(), kExampleOutput, 255));
+}
+
+// The first answer's hand-over blocks on a terminal that takes nothing; Ctrl-C then ends the
+// run as halt(255), whose close hands the answer over once the terminal drains.
+TEST(Interrupt, WhileAHandOverBlocksKeepsItsTextForTheTerminal) {
+    RunRequest request;
+    request.input = kExampleInput;
+    request.inputKind = InputKind::file;
+    request.outputKind = OutputKind::fullTerminal;
+    ProgramRun run(request);
+    ASSERT_TRUE(
+        waitUntil([&] { return currentSystemCall(run.pid()) == SYS_write || run.state() == 'Z'; }));
+    ASSERT_EQ(currentSystemCall(run.pid()), SYS_write) << "the hand-over did not block";
+    run.sendSignal(SIGINT);
+    const RunOutcome outcome = run.finish();
+    ASSERT_TRUE(outcome.exited) << outcome;
+    EXPECT_EQ(outcome.exitStatus, 255);
+    const std::size_t textStart = outcome.output.find_first_not_of('.');
+    ASSERT_NE(textStart, std::string::npos) << outcome;
+    EXPECT_GT(textStart, 0U);
+    EXPECT_EQ(printable(outcome.output.substr(textStart)), "31\\r\\n");
 }
 
 // 65535 0 p computes for seconds; the request ends it before any answer is written.
