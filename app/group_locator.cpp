@@ -1,6 +1,13 @@
 #include "app/group_locator.h"
 
+#include <cstdint>
+
+#include "console/termination.h"
+
 namespace trigroups {
+namespace {
+constexpr std::uint32_t kPassesPerPollMask = (1U << 16U) - 1U;
+}  // namespace
 
 GroupPlace locateInGroups(ProgramState& state, std::int32_t position) noexcept {
     state.termIndex = 1;
@@ -10,6 +17,10 @@ GroupPlace locateInGroups(ProgramState& state, std::int32_t position) noexcept {
     while (state.runningSum < position) {
         state.runningSum = wrappingAdd(state.runningSum, state.termIndex);
         state.termIndex = wrappingAdd(state.termIndex, 1);
+        // The wrapped search takes billions of passes: Ctrl-C must not wait for its end.
+        if ((static_cast<std::uint32_t>(state.termIndex) & kPassesPerPollMask) == 0U) {
+            pollInterrupt();
+        }
     }
     const std::int32_t groupNumber = wrappingSubtract(state.termIndex, 1);
     if (state.runningSum == position) {

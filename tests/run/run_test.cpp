@@ -5,12 +5,14 @@
 #include <sys/syscall.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/run/program_run.h"
@@ -333,6 +335,30 @@ TEST(Interrupt, DuringTheComputationEndsItPromptly) {
     awaitProgramAfterInput(run, 'R');
     run.sendSignal(SIGINT);
     EXPECT_TRUE(endedWith(run.finish(), "", 255));
+}
+
+// The longest group search, 3461111898 passes, takes about a second here. A request 0.1 s
+// in is acted on within 2^16 passes, a few milliseconds at most: the first answer's line is
+// kept and the second is never written. (A search that is over by then leaves the program
+// in the closing wait, and the request ends it there with both answers.) The time from the
+// request to the end is recorded, not asserted: a loaded machine may take longer to reap.
+TEST(Interrupt, DuringTheLongestGroupSearchEndsItWithTheFirstLine) {
+    RunRequest request;
+    request.input = "0 0 2147483647\r\n";
+    request.keepInputOpen = true;
+    ProgramRun run(request);
+    ASSERT_TRUE(waitUntil([&] { return run.unreadInput() == 0; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const bool searching = run.state() == 'R';
+    const auto requested = std::chrono::steady_clock::now();
+    run.sendSignal(SIGINT);
+    const RunOutcome outcome = run.finish();
+    const auto latency = std::chrono::duration_cast<std::chrono::microseconds>(
+        std::chrono::steady_clock::now() - requested);
+    RecordProperty("searching", searching ? "yes" : "no");
+    RecordProperty("microsecondsFromRequestToEnd", std::to_string(latency.count()));
+    EXPECT_TRUE(
+        endedWith(outcome, searching ? "0\r\n" : "0\r\nnumarul -833855398 grupa -833855398", 255));
 }
 
 // The bound on the input size keeps the sanitizer build quick; TRIGROUPS_RUN_BLANKS_MB
