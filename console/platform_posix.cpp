@@ -10,12 +10,15 @@
 #include <cstdint>
 
 #include "console/platform.h"
+#include "console/platform_posix_calls.h"
 
 namespace trigroups::platform {
 
 volatile std::sig_atomic_t interruptRequested = 0;
 
 namespace {
+
+PosixCalls osCalls{::read, ::write, ::ppoll};
 
 struct SavedDisposition {
     struct sigaction interrupt;
@@ -59,7 +62,7 @@ bool waitForInput(int handle) noexcept {
         sigset_t waitMask = previous;
         sigdelset(&waitMask, SIGINT);
         pollfd input{handle, POLLIN, 0};
-        const int ready = ppoll(&input, 1, nullptr, &waitMask);
+        const int ready = osCalls.ppoll(&input, 1, nullptr, &waitMask);
         const int waitError = errno;
         pthread_sigmask(SIG_SETMASK, &previous, nullptr);
         if (ready >= 0 || waitError != EINTR) {
@@ -72,6 +75,10 @@ bool waitForInput(int handle) noexcept {
 }
 
 }  // namespace
+
+PosixCalls& posixCalls() noexcept {
+    return osCalls;
+}
 
 void startPlatform() noexcept {
     struct sigaction interrupt {};
@@ -130,7 +137,7 @@ Transfer readInput(std::uint16_t handle, std::uint8_t* buffer, std::uint16_t cap
         if (inputMayBlock && bytesWaiting(handle) <= 0 && !waitForInput(handle)) {
             return Transfer{0, EINTR};
         }
-        const ssize_t count = read(handle, buffer, capacity);
+        const ssize_t count = osCalls.read(handle, buffer, capacity);
         if (count >= 0) {
             return Transfer{static_cast<std::uint16_t>(count), 0};
         }
@@ -144,7 +151,7 @@ Transfer readInput(std::uint16_t handle, std::uint8_t* buffer, std::uint16_t cap
 Transfer writeOutput(std::uint16_t handle, const std::uint8_t* bytes,
                      std::uint16_t count) noexcept {
     for (;;) {
-        const ssize_t written = write(handle, bytes, count);
+        const ssize_t written = osCalls.write(handle, bytes, count);
         if (written >= 0) {
             return Transfer{static_cast<std::uint16_t>(written), 0};
         }
