@@ -45,7 +45,8 @@ Transfer readInput(std::uint16_t handle, std::uint8_t* buffer, std::uint16_t cap
 // call that wrote nothing is retried unless an interrupt request is pending.
 Transfer writeOutput(std::uint16_t handle, const std::uint8_t* bytes, std::uint16_t count) noexcept;
 
-// The lowest usable address of the main thread's stack, or 0 when it cannot be measured.
+// The lowest usable address of the main thread's stack, from its top and the stack size
+// limit; 0 when it cannot be measured or no limit bounds it. Reads no file.
 std::uintptr_t stackLowEnd() noexcept;
 
 // Ends the process at once with the status; runs no clean-up.

@@ -1,13 +1,16 @@
 // The only file that calls the operating system (POSIX, Linux).
 #include <poll.h>
 #include <pthread.h>
+#include <sys/auxv.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
+#include <cstring>
 
 #include "console/platform.h"
 #include "console/platform_posix_calls.h"
@@ -163,15 +166,20 @@ Transfer writeOutput(std::uint16_t handle, const std::uint8_t* bytes,
 }
 
 std::uintptr_t stackLowEnd() noexcept {
-    pthread_attr_t attributes;
-    if (pthread_getattr_np(pthread_self(), &attributes) != 0) {
-        return 0;
+    // The stack's top is the end of the page that holds the program's file name, the last
+    // thing the kernel places at the top of the initial stack; nothing is read from a file.
+    const auto fileName = static_cast<std::uintptr_t>(getauxval(AT_EXECFN));
+    const auto pageSize = static_cast<std::uintptr_t>(getauxval(AT_PAGESZ));
+    rlimit limit{};
+    if (fileName == 0 || pageSize == 0 || getrlimit(RLIMIT_STACK, &limit) != 0 ||
+        limit.rlim_cur == RLIM_INFINITY) {
+        return 0;  // not measured, or no limit: room enough
     }
-    void* lowest = nullptr;
-    std::size_t size = 0;
-    const int result = pthread_attr_getstack(&attributes, &lowest, &size);
-    pthread_attr_destroy(&attributes);
-    return result == 0 ? reinterpret_cast<std::uintptr_t>(lowest) : 0;
+    const std::uintptr_t nameEnd =
+        fileName + std::strlen(reinterpret_cast<const char*>(fileName)) + 1U;
+    const std::uintptr_t top = (nameEnd + pageSize - 1U) & ~(pageSize - 1U);
+    const std::uintptr_t size = limit.rlim_cur;
+    return size < top ? top - size : 0;
 }
 
 void exitProcess(std::uint8_t status) noexcept {

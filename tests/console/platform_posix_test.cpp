@@ -5,6 +5,7 @@
 // bounds.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pthread.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -370,16 +371,55 @@ TEST(PlatformPosixTest, DeviceAnswerAndEndOfData) {
               0);
 }
 
-TEST(PlatformPosixTest, StackLowEndLiesBelowTheFrameWithinTheLimit) {
+// The C library's own answer reads the process's memory map; the seam must agree with it.
+TEST(PlatformPosixStack, LowEndIsTheLibrarysAnswerWithoutTheMemoryMap) {
     const std::uintptr_t lowEnd = stackLowEnd();
     const auto frame = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
-    ASSERT_NE(lowEnd, 0U);
-    ASSERT_LT(lowEnd, frame);
     rlimit limit{};
     ASSERT_EQ(getrlimit(RLIMIT_STACK, &limit), 0);
-    if (limit.rlim_cur != RLIM_INFINITY) {
-        EXPECT_LE(frame - lowEnd, limit.rlim_cur);
+    if (limit.rlim_cur == RLIM_INFINITY) {
+        EXPECT_EQ(lowEnd, 0U);
+        return;
     }
+    pthread_attr_t attributes;
+    ASSERT_EQ(pthread_getattr_np(pthread_self(), &attributes), 0);
+    void* libraryLowest = nullptr;
+    std::size_t librarySize = 0;
+    ASSERT_EQ(pthread_attr_getstack(&attributes, &libraryLowest, &librarySize), 0);
+    pthread_attr_destroy(&attributes);
+    const auto expected = reinterpret_cast<std::uintptr_t>(libraryLowest);
+    const auto pageSize = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    ASSERT_LT(lowEnd, frame);
+    EXPECT_LE(frame - lowEnd, limit.rlim_cur);
+    EXPECT_LE(lowEnd > expected ? lowEnd - expected : expected - lowEnd, pageSize)
+        << std::hex << lowEnd << " against " << expected;
+}
+
+TEST(PlatformPosixStack, FollowsTheLimitAndAnUnlimitedStackLeavesRoom) {
+    EXPECT_EQ(inChild([] {
+                  rlimit limit{};
+                  if (getrlimit(RLIMIT_STACK, &limit) != 0) {
+                      return 1;
+                  }
+                  ChildChecks checks;
+                  const auto frame = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+                  constexpr rlim_t kOneMebibyte = rlim_t{1} << 20U;
+                  limit.rlim_cur = kOneMebibyte;
+                  if (setrlimit(RLIMIT_STACK, &limit) != 0) {
+                      return 1;
+                  }
+                  const std::uintptr_t lowEnd = stackLowEnd();
+                  checks.holds(lowEnd != 0 && lowEnd < frame, "measured below the frame");
+                  checks.holds(frame - lowEnd <= kOneMebibyte, "within the lowered limit");
+                  checks.holds(frame - lowEnd > kOneMebibyte - (kOneMebibyte >> 4U),
+                               "close to the lowered limit");
+                  limit.rlim_cur = RLIM_INFINITY;
+                  if (limit.rlim_max == RLIM_INFINITY && setrlimit(RLIMIT_STACK, &limit) == 0) {
+                      checks.holds(stackLowEnd() == 0, "an unlimited stack is not measured");
+                  }
+                  return checks.status();
+              }),
+              0);
 }
 
 }  // namespace
