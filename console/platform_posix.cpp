@@ -175,8 +175,10 @@ std::uintptr_t stackLowEnd() noexcept {
         limit.rlim_cur == RLIM_INFINITY) {
         return 0;  // not measured, or no limit: room enough
     }
-    const std::uintptr_t nameEnd =
-        fileName + std::strlen(reinterpret_cast<const char*>(fileName)) + 1U;
+    // The auxiliary vector hands the name's address over as an integer; read once per run.
+    // NOLINTNEXTLINE(performance-no-int-to-ptr)
+    const auto* name = reinterpret_cast<const char*>(fileName);
+    const std::uintptr_t nameEnd = fileName + std::strlen(name) + 1U;
     const std::uintptr_t top = (nameEnd + pageSize - 1U) & ~(pageSize - 1U);
     const std::uintptr_t size = limit.rlim_cur;
     return size < top ? top - size : 0;

@@ -37,7 +37,8 @@ class ChildChecks {
         ++count_;
         if (!condition && firstFailed_ == 0) {
             firstFailed_ = count_ + 1;  // 1 is left for a failed set-up
-            std::fprintf(stderr, "child check %d failed: %s\n", firstFailed_, what);
+            static_cast<void>(
+                std::fprintf(stderr, "child check %d failed: %s\n", firstFailed_, what));
         }
         return condition;
     }
