@@ -269,6 +269,10 @@ void resetSignalsForChild() {
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
 }
 
+const char* programPath() {
+    return TRIGROUPS_BINARY;
+}
+
 void execProgram() {
     char* const argv[] = {const_cast<char*>(TRIGROUPS_BINARY), nullptr};
     ::execv(TRIGROUPS_BINARY, argv);

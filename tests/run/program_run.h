@@ -152,6 +152,9 @@ void occupyStandardHandles();
 // Resets what the child inherits from the test process: signal dispositions and mask.
 void resetSignalsForChild();
 
+// The path of the program under test.
+const char* programPath();
+
 // Replaces the child with the program; exits 127 if that fails.
 [[noreturn]] void execProgram();
 

@@ -1,14 +1,19 @@
 // Whole runs of the real program, byte for byte: answers across the ranges of n, m and p
 // through pipes and files, error messages and their locations, failing outputs, when output
 // reaches a pipe or a terminal, interrupts, and reading a huge input in constant memory.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -384,6 +389,80 @@ TEST(LargeInput, IsReadInConstantMemory) {
     RecordProperty("largeInputPeakRssKb", std::to_string(largeRun.peakRssKb));
     EXPECT_LE(largeRun.peakRssKb, tinyRun.peakRssKb + kSlackKb)
         << "tiny " << tinyRun << ", large " << largeRun;
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// Every path that a run asks the kernel to open, traced by strace; nullopt when strace is not
+// there or may not trace.
+std::optional<std::vector<std::string>> pathsOpenedByARun(const std::string& data) {
+    const char* dir = std::getenv("TMPDIR");
+    std::string trace =
+        std::string(dir != nullptr && *dir != '\0' ? dir : "/tmp") + "/trigroups-trace-XXXXXX";
+    const int traceFile = ::mkstemp(trace.data());
+    if (traceFile < 0) {
+        return std::nullopt;
+    }
+    ::close(traceFile);
+    std::array<int, 2> input{};
+    if (::pipe2(input.data(), O_CLOEXEC) != 0) {
+        return std::nullopt;
+    }
+    const pid_t tracer = ::fork();
+    if (tracer == 0) {
+        const int nothing = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        ::dup2(input[0], 0);
+        ::dup2(nothing, 1);
+        ::dup2(nothing, 2);
+        ::close(input[1]);
+        resetSignalsForChild();
+        ::execlp("strace", "strace", "-qq", "-e", "trace=open,openat", "-o", trace.c_str(),
+                 programPath(), nullptr);
+        ::_exit(127);
+    }
+    ::close(input[0]);
+    static_cast<void>(::write(input[1], data.data(), data.size()));
+    ::close(input[1]);
+    int status = -1;
+    ::waitpid(tracer, &status, 0);
+    std::ifstream lines(trace);
+    std::vector<std::string> paths;
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t start = line.find('"');
+        const std::size_t end = line.find('"', start + 1);
+        if (start != std::string::npos && end != std::string::npos) {
+            paths.push_back(line.substr(start + 1, end - start - 1));
+        }
+    }
+    ::unlink(trace.c_str());
+    if (status != 0 || paths.empty()) {
+        return std::nullopt;  // no strace, or no tracing allowed: the run was not seen
+    }
+    return paths;
+}
+
+// The loader opens its cache and the shared libraries; the program itself opens nothing.
+TEST(NoFiles, ARunOpensOnlyWhatTheLoaderLoads) {
+    if (kSanitized) {
+        GTEST_SKIP() << "the sanitizer runtime reads files of its own";
+    }
+    const std::optional<std::vector<std::string>> paths = pathsOpenedByARun(kExampleInput);
+    if (!paths.has_value()) {
+        GTEST_SKIP() << "strace cannot trace here";
+    }
+    for (const std::string& path : *paths) {
+        EXPECT_TRUE(path == "/etc/ld.so.cache" || path.find(".so") != std::string::npos) << path;
+    }
 }
 
 TEST(Terminal, EachStatementArrivesAtItsEndAndEnterEndsTheWait) {
