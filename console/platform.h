@@ -17,15 +17,17 @@ struct Transfer {
     std::int32_t error;  // 0 when the call succeeded
 };
 
-// Installs the interrupt handler, ignores the signals that would end the process on a broken
-// pipe or an exceeded file size, and asks once whether standard input is a terminal.
+// Installs the interrupt handler, ignores for good the signals that would end the process on a
+// broken pipe or an exceeded file size, and asks once whether standard input is a terminal.
 void startPlatform() noexcept;
 
 // Holds back interrupt signals for the rest of the process, so that nothing interrupts the
 // termination sequence's last writes; a request made now is never delivered.
 void holdInterrupts() noexcept;
 
-// Restores the signal dispositions that startPlatform found.
+// Restores the interrupt's disposition that startPlatform found. The broken-pipe and file-size
+// signals stay ignored until the process ends, since the run-time error message is written
+// after this.
 void stopPlatform() noexcept;
 
 // The answer startPlatform got; asks the OS nothing.
@@ -43,7 +45,8 @@ Transfer readInput(std::uint16_t handle, std::uint8_t* buffer, std::uint16_t cap
 // call that wrote nothing is retried unless an interrupt request is pending.
 Transfer writeOutput(std::uint16_t handle, const std::uint8_t* bytes, std::uint16_t count) noexcept;
 
-// The lowest usable address of the main thread's stack, or 0 when it cannot be measured.
+// The lowest usable address of the main thread's stack, from its top and the stack size
+// limit; 0 when it cannot be measured or no limit bounds it. Reads no file.
 std::uintptr_t stackLowEnd() noexcept;
 
 // Ends the process at once with the status; runs no clean-up.

@@ -1,15 +1,19 @@
 // The only file that calls the operating system (POSIX, Linux).
 #include <poll.h>
 #include <pthread.h>
+#include <sys/auxv.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
+#include <cstring>
 
 #include "console/platform.h"
+#include "console/platform_posix_calls.h"
 
 namespace trigroups::platform {
 
@@ -17,14 +21,14 @@ volatile std::sig_atomic_t interruptRequested = 0;
 
 namespace {
 
-struct SavedDispositions {
+PosixCalls osCalls{::read, ::write, ::ppoll};
+
+struct SavedDisposition {
     struct sigaction interrupt;
-    struct sigaction brokenPipe;
-    struct sigaction fileSizeLimit;
     bool installed;
 };
 
-SavedDispositions saved{};
+SavedDisposition saved{};
 bool terminalInput = false;
 // A regular file never blocks a read, so it needs no wait for the interrupt.
 bool inputMayBlock = true;
@@ -61,7 +65,7 @@ bool waitForInput(int handle) noexcept {
         sigset_t waitMask = previous;
         sigdelset(&waitMask, SIGINT);
         pollfd input{handle, POLLIN, 0};
-        const int ready = ppoll(&input, 1, nullptr, &waitMask);
+        const int ready = osCalls.ppoll(&input, 1, nullptr, &waitMask);
         const int waitError = errno;
         pthread_sigmask(SIG_SETMASK, &previous, nullptr);
         if (ready >= 0 || waitError != EINTR) {
@@ -75,6 +79,10 @@ bool waitForInput(int handle) noexcept {
 
 }  // namespace
 
+PosixCalls& posixCalls() noexcept {
+    return osCalls;
+}
+
 void startPlatform() noexcept {
     struct sigaction interrupt {};
     sigemptyset(&interrupt.sa_mask);
@@ -86,11 +94,13 @@ void startPlatform() noexcept {
         sigaction(SIGINT, &interrupt, nullptr);
     }
 
+    // Ignored for the rest of the process, the run-time error message's write included: a
+    // closed pipe or a file size limit is then a refused or short write, never the end.
     struct sigaction ignore {};
     sigemptyset(&ignore.sa_mask);
     ignore.sa_handler = SIG_IGN;
-    sigaction(SIGPIPE, &ignore, &saved.brokenPipe);
-    sigaction(SIGXFSZ, &ignore, &saved.fileSizeLimit);
+    sigaction(SIGPIPE, &ignore, nullptr);
+    sigaction(SIGXFSZ, &ignore, nullptr);
     saved.installed = true;
 
     terminalInput = isatty(STDIN_FILENO) == 1;
@@ -108,8 +118,6 @@ void stopPlatform() noexcept {
         return;
     }
     sigaction(SIGINT, &saved.interrupt, nullptr);
-    sigaction(SIGPIPE, &saved.brokenPipe, nullptr);
-    sigaction(SIGXFSZ, &saved.fileSizeLimit, nullptr);
     saved.installed = false;
 }
 
@@ -132,7 +140,7 @@ Transfer readInput(std::uint16_t handle, std::uint8_t* buffer, std::uint16_t cap
         if (inputMayBlock && bytesWaiting(handle) <= 0 && !waitForInput(handle)) {
             return Transfer{0, EINTR};
         }
-        const ssize_t count = read(handle, buffer, capacity);
+        const ssize_t count = osCalls.read(handle, buffer, capacity);
         if (count >= 0) {
             return Transfer{static_cast<std::uint16_t>(count), 0};
         }
@@ -146,7 +154,7 @@ Transfer readInput(std::uint16_t handle, std::uint8_t* buffer, std::uint16_t cap
 Transfer writeOutput(std::uint16_t handle, const std::uint8_t* bytes,
                      std::uint16_t count) noexcept {
     for (;;) {
-        const ssize_t written = write(handle, bytes, count);
+        const ssize_t written = osCalls.write(handle, bytes, count);
         if (written >= 0) {
             return Transfer{static_cast<std::uint16_t>(written), 0};
         }
@@ -158,15 +166,22 @@ Transfer writeOutput(std::uint16_t handle, const std::uint8_t* bytes,
 }
 
 std::uintptr_t stackLowEnd() noexcept {
-    pthread_attr_t attributes;
-    if (pthread_getattr_np(pthread_self(), &attributes) != 0) {
-        return 0;
+    // The stack's top is the end of the page that holds the program's file name, the last
+    // thing the kernel places at the top of the initial stack; nothing is read from a file.
+    const auto fileName = static_cast<std::uintptr_t>(getauxval(AT_EXECFN));
+    const auto pageSize = static_cast<std::uintptr_t>(getauxval(AT_PAGESZ));
+    rlimit limit{};
+    if (fileName == 0 || pageSize == 0 || getrlimit(RLIMIT_STACK, &limit) != 0 ||
+        limit.rlim_cur == RLIM_INFINITY) {
+        return 0;  // not measured, or no limit: room enough
     }
-    void* lowest = nullptr;
-    std::size_t size = 0;
-    const int result = pthread_attr_getstack(&attributes, &lowest, &size);
-    pthread_attr_destroy(&attributes);
-    return result == 0 ? reinterpret_cast<std::uintptr_t>(lowest) : 0;
+    // The auxiliary vector hands the name's address over as an integer; read once per run.
+    // NOLINTNEXTLINE(performance-no-int-to-ptr)
+    const auto* name = reinterpret_cast<const char*>(fileName);
+    const std::uintptr_t nameEnd = fileName + std::strlen(name) + 1U;
+    const std::uintptr_t top = (nameEnd + pageSize - 1U) & ~(pageSize - 1U);
+    const std::uintptr_t size = limit.rlim_cur;
+    return size < top ? top - size : 0;
 }
 
 void exitProcess(std::uint8_t status) noexcept {

@@ -61,9 +61,13 @@ void checkIo(SourceLocation where) noexcept {
     }
 }
 
-void actOnInterrupt() noexcept {
+bool interruptWillEndTheRun() noexcept {
     // A request while the run is already ending changes nothing.
-    if (platform::interruptRequested != 0 && !consoleState().terminationStarted) {
+    return platform::interruptRequested != 0 && !consoleState().terminationStarted;
+}
+
+void actOnInterrupt() noexcept {
+    if (interruptWillEndTheRun()) {
         halt(kInterruptExitCode);
     }
 }

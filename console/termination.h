@@ -40,6 +40,10 @@ void startUp() noexcept;
 // Stops the run with the pending I/O code, if any, at the location of this call.
 void checkIo(SourceLocation where = SourceLocation::current()) noexcept;
 
+// Whether an interrupt request is pending and the run is not already ending: what
+// actOnInterrupt acts on.
+bool interruptWillEndTheRun() noexcept;
+
 // Ends the run as halt(255) when an interrupt request is pending and the run is not already
 // ending.
 void actOnInterrupt() noexcept;

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstddef>
 #include <cstdint>
+#include <ostream>
 #include <string>
 
 #include "console/source_location.h"
@@ -232,6 +234,54 @@ TEST_F(TerminationTest, InterruptDuringAWriteEndsAfterTheHandOverWithTheRestWrit
     EXPECT_EQ(outcome.status, 255);
     EXPECT_EQ(outcome.output(), std::string(128, 'a'));  // the rest of the text was not placed
 }
+
+// A hand-over that the request cuts short keeps what the OS did not take, and halt(255)'s
+// close hands it over; a real failure still gives the bytes up.
+struct CutShortCase {
+    const char* name;
+    bool device;
+    WriteStep step;
+    std::string output;
+    std::size_t writes;
+};
+
+void PrintTo(const CutShortCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class CutShortHandOverTest : public TerminationTest,
+                             public ::testing::WithParamInterface<CutShortCase> {};
+
+TEST_P(CutShortHandOverTest, EndsWith255AndNoMessage) {
+    const CutShortCase c = GetParam();
+    os().outputIsDevice = c.device;
+    os().writes.push_back(c.step);
+    const ChildOutcome outcome = runInChild([] {
+        start();
+        writer().writeText(std::string(126, 'a') + "bc" + "xy", 0);  // full at the c
+        halt(0);
+    });
+    ASSERT_TRUE(outcome.exited);
+    EXPECT_EQ(outcome.status, 255);
+    EXPECT_EQ(outcome.output(), c.output);
+    EXPECT_EQ(outcome.written.size(), c.writes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FirstHandOver, CutShortHandOverTest,
+    ::testing::Values(CutShortCase{"DeviceInterrupted", true, WriteStep{-1, EINTR, true},
+                                   std::string(126, 'a') + "bc", 2},
+                      CutShortCase{"FileInterrupted", false, WriteStep{-1, EINTR, true},
+                                   std::string(126, 'a') + "bc", 2},
+                      CutShortCase{"DevicePartlyWritten", true, WriteStep{100, 0, true},
+                                   std::string(126, 'a') + "bc", 2},
+                      CutShortCase{"FilePartlyWritten", false, WriteStep{127, 0, true},
+                                   std::string(126, 'a') + "bc", 2},
+                      CutShortCase{"DeviceFailed", true, WriteStep{-1, EIO, true}, "", 1},
+                      CutShortCase{"FileFailed", false, WriteStep{-1, ENOSPC, true}, "", 1}),
+    [](const ::testing::TestParamInfo<CutShortCase>& param) {
+        return std::string(param.param.name);
+    });
 
 TEST_F(TerminationTest, InterruptDuringTheTerminationChangesNothing) {
     os().writes.push_back(WriteStep{-1, 0, true});  // the final hand-over

@@ -1,10 +1,12 @@
 #include "tests/run/program_run.h"
 
 #include <fcntl.h>
+#include <pty.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <array>
@@ -99,6 +101,30 @@ void closeIfOpen(int& fd) {
         ::close(fd);
         fd = -1;
     }
+}
+
+// Writes '.' through a second, non-blocking handle on the terminal until a write after a
+// pause still finds no room: the terminal moves bytes between its queues in the background.
+void fillTerminalQueue(const char* slavePath) {
+    const int filler = ::open(slavePath, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (filler < 0) {
+        failHarness(slavePath);
+    }
+    const std::string dots(4096, '.');
+    const auto deadline = std::chrono::steady_clock::now() + kRunLimit;
+    int quietRounds = 0;
+    while (quietRounds < 3) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            failHarness("the terminal's queue never stayed full");
+        }
+        bool tookAny = false;
+        while (::write(filler, dots.data(), dots.size()) > 0) {
+            tookAny = true;
+        }
+        quietRounds = tookAny ? 0 : quietRounds + 1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ::close(filler);
 }
 
 // Input small enough to sit in the pipe buffer is written before the child starts.
@@ -202,6 +228,12 @@ bool waitUntil(const std::function<bool()>& condition) {
     return true;
 }
 
+long currentSystemCall(pid_t process) {
+    std::ifstream syscall("/proc/" + std::to_string(process) + "/syscall");
+    long number = -1;
+    return syscall >> number ? number : -1;
+}
+
 char schedulerState(pid_t process) {
     std::ifstream stat("/proc/" + std::to_string(process) + "/stat");
     std::stringstream text;
@@ -235,6 +267,10 @@ void resetSignalsForChild() {
     sigset_t none;
     ::sigemptyset(&none);
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
+}
+
+const char* programPath() {
+    return TRIGROUPS_BINARY;
 }
 
 void execProgram() {
@@ -297,6 +333,21 @@ ProgramRun::ProgramRun(RunRequest request) : request_(std::move(request)) {
             break;
         case OutputKind::closed:
             break;
+        case OutputKind::fullTerminal: {
+            int slave = -1;
+            if (::openpty(&outputReadEnd_, &slave, nullptr, nullptr, nullptr) != 0) {
+                failHarness("openpty");
+            }
+            ::fcntl(outputReadEnd_, F_SETFD, FD_CLOEXEC);
+            ::fcntl(slave, F_SETFD, FD_CLOEXEC);
+            termios settings{};
+            ::tcgetattr(slave, &settings);
+            settings.c_oflag &= ~static_cast<tcflag_t>(OPOST);  // the program's bytes as they are
+            ::tcsetattr(slave, TCSANOW, &settings);
+            fillTerminalQueue(::ttyname(slave));
+            childOutput = slave;
+            break;
+        }
         case OutputKind::pipeWithoutReader: {
             Pipe output = makePipe();
             closeIfOpen(output.readEnd);  // before the child exists, so every write is refused

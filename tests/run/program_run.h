@@ -39,6 +39,9 @@ enum class OutputKind {
     fullDevice,
     closed,
     pipeWithoutReader,
+    // A pseudo-terminal whose output queue is filled with '.' bytes until it stays full, so
+    // that the program's first hand-over blocks until finish() drains it.
+    fullTerminal,
 };
 
 struct RunRequest {
@@ -93,6 +96,10 @@ void awaitExit(pid_t child, Watchdog& watchdog, RunOutcome& outcome);
 // Polls the condition until it holds or the run limit passes; a bound, not a timing check.
 bool waitUntil(const std::function<bool()>& condition);
 
+// The number of the system call the process is blocked in, from /proc; -1 when it runs, or
+// when that cannot be read.
+long currentSystemCall(pid_t process);
+
 // The scheduler state letter of a process from /proc (R running, S sleeping ...), or '?'.
 char schedulerState(pid_t process);
 
@@ -144,6 +151,9 @@ void occupyStandardHandles();
 
 // Resets what the child inherits from the test process: signal dispositions and mask.
 void resetSignalsForChild();
+
+// The path of the program under test.
+const char* programPath();
 
 // Replaces the child with the program; exits 127 if that fails.
 [[noreturn]] void execProgram();

@@ -41,6 +41,22 @@ TEST(SlowRun, TriangularNumberOutOfRangeStopsWith207) {
     EXPECT_NE(errorLocation(justPast), errorLocation(malformed));
 }
 
+// The same stop where its message cannot be written: the status is 207, not a signal's.
+TEST(SlowRun, RangeStopUnderOutputFaultsEndsWith207) {
+    RunRequest readerGone;
+    readerGone.input = "65536 1 1\r\n\r\n";
+    readerGone.outputKind = OutputKind::pipeWithoutReader;
+    RunRequest noRoom = readerGone;
+    noRoom.outputKind = OutputKind::file;
+    noRoom.fileSizeLimit = 0;
+    for (const RunRequest& request : {readerGone, noRoom}) {
+        const RunOutcome outcome = runProgram(request);
+        ASSERT_TRUE(outcome.exited) << outcome;
+        EXPECT_EQ(outcome.exitStatus, 207) << outcome;
+        EXPECT_EQ(outcome.output, "") << outcome;
+    }
+}
+
 // The wrapped running sum meets p itself after 3461111898 passes.
 TEST(SlowRun, LargestPositionInTheWrappedRange) {
     EXPECT_TRUE(endedWith(runWithInput("0 0 2147483647\r\n\r\n"),

@@ -1,13 +1,23 @@
 // Whole runs of the real program, byte for byte: answers across the ranges of n, m and p
 // through pipes and files, error messages and their locations, failing outputs, when output
 // reaches a pipe or a terminal, interrupts, and reading a huge input in constant memory.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <array>
+#include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/run/program_run.h"
@@ -227,6 +237,51 @@ INSTANTIATE_TEST_SUITE_P(
         OutputFault{"FileLimitZero", OutputKind::file, 0, EFBIG, ""}),
     rowName<OutputFault>);
 
+// A run-time error whose message cannot be written: the status is still the error number, the
+// process is never killed by SIGPIPE or SIGXFSZ, and a file keeps the bytes the limit allowed.
+struct ErrorUnderFault {
+    const char* name;
+    std::string input;
+    InputKind inputKind;
+    OutputKind output;
+    std::optional<rlim_t> fileSizeLimit;
+    int status;
+    std::string fileContents;
+};
+
+void PrintTo(const ErrorUnderFault& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class ErrorsUnderOutputFaults : public testing::TestWithParam<ErrorUnderFault> {};
+
+TEST_P(ErrorsUnderOutputFaults, EndWithTheErrorNumber) {
+    const ErrorUnderFault& row = GetParam();
+    RunRequest request;
+    request.input = row.input;
+    request.inputKind = row.inputKind;
+    request.outputKind = row.output;
+    request.fileSizeLimit = row.fileSizeLimit;
+    const RunOutcome outcome = runProgram(request);
+    ASSERT_TRUE(outcome.exited) << outcome;
+    EXPECT_EQ(outcome.exitStatus, row.status) << outcome;
+    EXPECT_EQ(outcome.output, row.fileContents) << outcome;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ErrorsUnderOutputFaults,
+    testing::Values(ErrorUnderFault{"MalformedReaderGone", "5 x 7\r\n", InputKind::pipe,
+                                    OutputKind::pipeWithoutReader, std::nullopt, 106, ""},
+                    ErrorUnderFault{"MalformedFileLimitZero", "5 x 7\r\n", InputKind::pipe,
+                                    OutputKind::file, 0, 106, ""},
+                    ErrorUnderFault{"MalformedFileLimitCutsTheMessage", "5 x 7\r\n",
+                                    InputKind::pipe, OutputKind::file, 10, 106, "Runtime er"},
+                    ErrorUnderFault{"InputRefusedReaderGone", "", InputKind::directory,
+                                    OutputKind::pipeWithoutReader, std::nullopt, EISDIR, ""},
+                    ErrorUnderFault{"InputRefusedFileLimitZero", "", InputKind::directory,
+                                    OutputKind::file, 0, EISDIR, ""}),
+    rowName<ErrorUnderFault>);
+
 // Nothing is handed over before the writer's close at the end, even while the program waits.
 class OutputToPipeOrFile : public testing::TestWithParam<OutputKind> {};
 
@@ -255,6 +310,27 @@ TEST(Interrupt, WhileWaitingWritesTheBufferedTextAndNoMessage) {
     EXPECT_TRUE(endedWith(run.finish(), kExampleOutput, 255));
 }
 
+// The first answer's hand-over blocks on a terminal that takes nothing; Ctrl-C then ends the
+// run as halt(255), whose close hands the answer over once the terminal drains.
+TEST(Interrupt, WhileAHandOverBlocksKeepsItsTextForTheTerminal) {
+    RunRequest request;
+    request.input = kExampleInput;
+    request.inputKind = InputKind::file;
+    request.outputKind = OutputKind::fullTerminal;
+    ProgramRun run(request);
+    ASSERT_TRUE(
+        waitUntil([&] { return currentSystemCall(run.pid()) == SYS_write || run.state() == 'Z'; }));
+    ASSERT_EQ(currentSystemCall(run.pid()), SYS_write) << "the hand-over did not block";
+    run.sendSignal(SIGINT);
+    const RunOutcome outcome = run.finish();
+    ASSERT_TRUE(outcome.exited) << outcome;
+    EXPECT_EQ(outcome.exitStatus, 255);
+    const std::size_t textStart = outcome.output.find_first_not_of('.');
+    ASSERT_NE(textStart, std::string::npos) << outcome;
+    EXPECT_GT(textStart, 0U);
+    EXPECT_EQ(printable(outcome.output.substr(textStart)), "31\\r\\n");
+}
+
 // 65535 0 p computes for seconds; the request ends it before any answer is written.
 TEST(Interrupt, DuringTheComputationEndsItPromptly) {
     RunRequest request;
@@ -264,6 +340,30 @@ TEST(Interrupt, DuringTheComputationEndsItPromptly) {
     awaitProgramAfterInput(run, 'R');
     run.sendSignal(SIGINT);
     EXPECT_TRUE(endedWith(run.finish(), "", 255));
+}
+
+// The longest group search, 3461111898 passes, takes about a second here. A request 0.1 s
+// in is acted on within 2^16 passes, a few milliseconds at most: the first answer's line is
+// kept and the second is never written. (A search that is over by then leaves the program
+// in the closing wait, and the request ends it there with both answers.) The time from the
+// request to the end is recorded, not asserted: a loaded machine may take longer to reap.
+TEST(Interrupt, DuringTheLongestGroupSearchEndsItWithTheFirstLine) {
+    RunRequest request;
+    request.input = "0 0 2147483647\r\n";
+    request.keepInputOpen = true;
+    ProgramRun run(request);
+    ASSERT_TRUE(waitUntil([&] { return run.unreadInput() == 0; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const bool searching = run.state() == 'R';
+    const auto requested = std::chrono::steady_clock::now();
+    run.sendSignal(SIGINT);
+    const RunOutcome outcome = run.finish();
+    const auto latency = std::chrono::duration_cast<std::chrono::microseconds>(
+        std::chrono::steady_clock::now() - requested);
+    RecordProperty("searching", searching ? "yes" : "no");
+    RecordProperty("microsecondsFromRequestToEnd", std::to_string(latency.count()));
+    EXPECT_TRUE(
+        endedWith(outcome, searching ? "0\r\n" : "0\r\nnumarul -833855398 grupa -833855398", 255));
 }
 
 // The bound on the input size keeps the sanitizer build quick; TRIGROUPS_RUN_BLANKS_MB
@@ -289,6 +389,80 @@ TEST(LargeInput, IsReadInConstantMemory) {
     RecordProperty("largeInputPeakRssKb", std::to_string(largeRun.peakRssKb));
     EXPECT_LE(largeRun.peakRssKb, tinyRun.peakRssKb + kSlackKb)
         << "tiny " << tinyRun << ", large " << largeRun;
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// Every path that a run asks the kernel to open, traced by strace; nullopt when strace is not
+// there or may not trace.
+std::optional<std::vector<std::string>> pathsOpenedByARun(const std::string& data) {
+    const char* dir = std::getenv("TMPDIR");
+    std::string trace =
+        std::string(dir != nullptr && *dir != '\0' ? dir : "/tmp") + "/trigroups-trace-XXXXXX";
+    const int traceFile = ::mkstemp(trace.data());
+    if (traceFile < 0) {
+        return std::nullopt;
+    }
+    ::close(traceFile);
+    std::array<int, 2> input{};
+    if (::pipe2(input.data(), O_CLOEXEC) != 0) {
+        return std::nullopt;
+    }
+    const pid_t tracer = ::fork();
+    if (tracer == 0) {
+        const int nothing = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        ::dup2(input[0], 0);
+        ::dup2(nothing, 1);
+        ::dup2(nothing, 2);
+        ::close(input[1]);
+        resetSignalsForChild();
+        ::execlp("strace", "strace", "-qq", "-e", "trace=open,openat", "-o", trace.c_str(),
+                 programPath(), nullptr);
+        ::_exit(127);
+    }
+    ::close(input[0]);
+    static_cast<void>(::write(input[1], data.data(), data.size()));
+    ::close(input[1]);
+    int status = -1;
+    ::waitpid(tracer, &status, 0);
+    std::ifstream lines(trace);
+    std::vector<std::string> paths;
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t start = line.find('"');
+        const std::size_t end = line.find('"', start + 1);
+        if (start != std::string::npos && end != std::string::npos) {
+            paths.push_back(line.substr(start + 1, end - start - 1));
+        }
+    }
+    ::unlink(trace.c_str());
+    if (status != 0 || paths.empty()) {
+        return std::nullopt;  // no strace, or no tracing allowed: the run was not seen
+    }
+    return paths;
+}
+
+// The loader opens its cache and the shared libraries; the program itself opens nothing.
+TEST(NoFiles, ARunOpensOnlyWhatTheLoaderLoads) {
+    if (kSanitized) {
+        GTEST_SKIP() << "the sanitizer runtime reads files of its own";
+    }
+    const std::optional<std::vector<std::string>> paths = pathsOpenedByARun(kExampleInput);
+    if (!paths.has_value()) {
+        GTEST_SKIP() << "strace cannot trace here";
+    }
+    for (const std::string& path : *paths) {
+        EXPECT_TRUE(path == "/etc/ld.so.cache" || path.find(".so") != std::string::npos) << path;
+    }
 }
 
 TEST(Terminal, EachStatementArrivesAtItsEndAndEnterEndsTheWait) {
