@@ -1,10 +1,9 @@
 // sumByDivisorThreshold on its largest inputs: seconds each, so labelled slow.
-#include "app/divisor_sum.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
 
+#include "app/divisor_sum.h"
 #include "real6/real6.h"
 #include "tests/app/exact_real.h"
 

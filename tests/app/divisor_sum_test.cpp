@@ -27,17 +27,15 @@ TEST_P(SumByDivisorThreshold, GivesTheRealSum) {
 
 INSTANTIATE_TEST_SUITE_P(
     FirstAnswers, SumByDivisorThreshold,
-    testing::Values(SumCase{5, 4, 31},       // 6 + 10 + 15; 3 has two divisors
-                    SumCase{5, 1, 35},       // every number, 1 included
+    testing::Values(SumCase{5, 4, 31},                     // 6 + 10 + 15; 3 has two divisors
+                    SumCase{5, 1, 35},                     // every number, 1 included
                     SumCase{5, 2, 34}, SumCase{5, 0, 34},  // 1 counts for m = 1 alone
-                    SumCase{5, 5, 16},       // none qualifies: the even ones
-                    SumCase{10, 9, 36},      // the root of 36 counted once
-                    SumCase{10, 10, 80}, SumCase{12, 8, 180},
-                    SumCase{2, 3, 0},        // 3 is neither
-                    SumCase{1, 1, 1}, SumCase{1, 2, 0}, SumCase{0, 1, 1},
-                    SumCase{-7, 1, 1}, SumCase{INT32_MIN, 1, 1}, SumCase{0, 0, 0},
-                    SumCase{60, 9, 21616}, SumCase{60, 16, 15787},
-                    SumCase{3, INT32_MIN, 9}, SumCase{4, INT32_MAX, 16},
+                    SumCase{5, 5, 16},                     // none qualifies: the even ones
+                    SumCase{10, 9, 36},                    // the root of 36 counted once
+                    SumCase{10, 10, 80}, SumCase{12, 8, 180}, SumCase{2, 3, 0},  // 3 is neither
+                    SumCase{1, 1, 1}, SumCase{1, 2, 0}, SumCase{0, 1, 1}, SumCase{-7, 1, 1},
+                    SumCase{INT32_MIN, 1, 1}, SumCase{0, 0, 0}, SumCase{60, 9, 21616},
+                    SumCase{60, 16, 15787}, SumCase{3, INT32_MIN, 9}, SumCase{4, INT32_MAX, 16},
                     SumCase{18170, 0, 999965999339}));
 
 TEST(SumByDivisorThresholdState, LeavesTheLastPassInTheState) {
