@@ -3,6 +3,7 @@
 // reaches a pipe or a terminal, interrupts, and reading a huge input in constant memory.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
@@ -174,6 +175,9 @@ RunOutcome runWithResetAfter(const std::string& firstLine) {
     return run.finish();
 }
 
+// The locations are the documented ones, unit 2421 being app/driver.cpp: the input
+// statement's checkIo on line 21 (0015) and the closing wait's on line 34 (0022). A line
+// added above a failing call changes them, and the README with them.
 TEST(RunErrorLocation, EachStatementFailsAtItsOwnPlace) {
     const RunOutcome malformed = runWithInput("x 4 7\r\n");
     const RunOutcome inputRefused = runWithInput("", InputKind::directory);
@@ -182,8 +186,9 @@ TEST(RunErrorLocation, EachStatementFailsAtItsOwnPlace) {
     ASSERT_TRUE(endedWith(inputRefused, "", EISDIR));  // written 021
     ASSERT_TRUE(endedWith(closingWaitRefused, kExampleOutput, ECONNRESET));
 
-    EXPECT_EQ(errorLocation(malformed), errorLocation(inputRefused));
-    EXPECT_NE(errorLocation(inputRefused), errorLocation(closingWaitRefused));
+    EXPECT_EQ(malformed.output, "Runtime error 106 at 2421:0015.\r\n");
+    EXPECT_EQ(errorLocation(inputRefused), "2421:0015");
+    EXPECT_EQ(errorLocation(closingWaitRefused), "2421:0022");
 }
 
 struct OutputFault {
@@ -323,6 +328,16 @@ TEST(Terminal, CtrlCDuringTheComputationEndsItWithNothingWritten) {
     const RunOutcome outcome = run.finish();
     EXPECT_TRUE(endedWith(outcome, "", 255));
     EXPECT_TRUE(sameSettings(run.currentSettings(), run.settingsBefore()));
+}
+
+// On a terminal the first answer's line is handed over on its own, four bytes; refused, it
+// stops the run at the checkIo after it, line 96 (0060) of app/divisor_sum.cpp (unit C596).
+TEST(Terminal, FirstAnswerRefusedStopsAtItsCheck) {
+    TerminalRun run(RefusedWrite{4, EIO});
+    run.type("5 4 7\r\r");
+    const RunOutcome outcome = run.finish();
+    ASSERT_TRUE(endedWith(outcome, "", EIO));
+    EXPECT_EQ(errorLocation(outcome), "C596:0060");
 }
 
 TEST(Terminal, MalformedInputGivesTheMessage) {
