@@ -7,7 +7,9 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -317,13 +319,40 @@ TEST(Terminal, CtrlCInTheClosingWaitKeepsTheTextWithoutMessage) {
     EXPECT_TRUE(sameSettings(run.currentSettings(), run.settingsBefore()));
 }
 
+// Clock ticks of CPU time the process has used (user and system), from /proc; 0 if unknown.
+std::uint64_t cpuTicks(pid_t process) {
+    std::ifstream statFile("/proc/" + std::to_string(process) + "/stat");
+    std::string line;
+    std::getline(statFile, line);
+    const std::size_t commandEnd = line.rfind(')');
+    if (commandEnd == std::string::npos) {
+        return 0;
+    }
+    // After the command come the state (field 3) and, as fields 14 and 15, the times.
+    std::istringstream fields(line.substr(commandEnd + 1U));
+    std::string skipped;
+    for (int field = 3; field < 14; ++field) {
+        fields >> skipped;
+    }
+    std::uint64_t user = 0;
+    std::uint64_t system = 0;
+    fields >> user >> system;
+    return user + system;
+}
+
 TEST(Terminal, CtrlCDuringTheComputationEndsItWithNothingWritten) {
     TerminalRun run;
     // Typed only once the program waits for it: Ctrl-C flushes the line if the program has not
     // read it, and before the program owns the terminal it would interrupt nobody.
     ASSERT_TRUE(waitUntil([&] { return run.state() == 'S'; }));
     run.type("65535 0 7\r");
-    ASSERT_TRUE(waitUntil([&] { return run.unreadInput() == 0 && run.state() == 'R'; }));
+    // The terminal passes typed bytes on to its input queue later, so an empty queue does not
+    // yet mean the line was read; a tenth of a second of CPU time is past start-up.
+    constexpr std::uint64_t kComputingTicks = 10;
+    ASSERT_TRUE(waitUntil([&] {
+        return run.unreadInput() == 0 && run.state() == 'R' &&
+               cpuTicks(run.pid()) >= kComputingTicks;
+    }));
     run.type("\x03");
     const RunOutcome outcome = run.finish();
     EXPECT_TRUE(endedWith(outcome, "", 255));
