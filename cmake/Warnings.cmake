@@ -1,4 +1,4 @@
-# Strict warnings for the project's own targets; errors when TRIGROUPS_WERROR is on (CI).
+# Strict warnings for the project's own targets; errors when TRIGROUPS_WERROR is on (the ci presets).
 function(trigroups_warnings target)
   target_compile_options(${target} PRIVATE
     -Wall -Wextra -Wpedantic -Wconversion -Wsign-conversion -Wshadow

@@ -35,12 +35,8 @@ TEST(ErrorLocationTest, FixedPerCallSiteAndFreeOfTheBuildDirectory) {
     EXPECT_EQ(here.unit, again.unit);
     EXPECT_EQ(again.offset, here.offset + 1);
     EXPECT_EQ(here.offset, SourceLocation::current().line() - 4U);
-    // FNV-1a of "termination_test.cpp", folded to 16 bits; the directory takes no part.
-    std::uint32_t hash = 2166136261U;
-    for (const char c : std::string("termination_test.cpp")) {
-        hash = (hash ^ static_cast<std::uint8_t>(c)) * 16777619U;
-    }
-    EXPECT_EQ(here.unit, static_cast<std::uint16_t>((hash >> 16U) ^ (hash & 0xFFFFU)));
+    // FNV-1a of "termination_test.cpp" folded to 16 bits, the same from any build directory.
+    EXPECT_EQ(here.unit, 0x975A);
 }
 
 TEST(StackCheckTest, StopsWhenFreeMinusLocalsIs512OrLess) {

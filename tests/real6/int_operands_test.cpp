@@ -147,7 +147,8 @@ TEST(IntegerOperandForms, AgreeWithTheGeneralOperations) {
         const std::uint64_t exponent = 129U + random() % 31U;
         const std::uint64_t fraction =
             ((std::uint64_t{random()} << 32U) | random()) & ((std::uint64_t{1} << 39U) - 1U);
-        const auto zeroLow = static_cast<std::uint32_t>(random() % 40U);  // often whole: clear the low bits
+        // Often whole: clear the low bits.
+        const auto zeroLow = static_cast<std::uint32_t>(random() % 40U);
         values.push_back(exponent | (((fraction >> zeroLow) << zeroLow) << 8U));
     }
     for (Bits q : values) {

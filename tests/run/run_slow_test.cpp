@@ -29,16 +29,15 @@ TEST(SlowRun, InitialOneIsLostInTheRounding) {
 }
 
 // Past 65535 the triangular number wraps negative and its square root stops the run: only
-// the message is written, from the same call whatever n is, and not from the input's check.
+// the message is written, from the same call whatever n is, the documented square root on
+// line 74 (004A) of app/divisor_sum.cpp (unit C596).
 TEST(SlowRun, TriangularNumberOutOfRangeStopsWith207) {
     const RunOutcome justPast = runWithInput("65536 1 1\r\n\r\n");
     const RunOutcome largest = runWithInput("2147483647 0 0\r\n\r\n", OutputKind::file);
-    const RunOutcome malformed = runWithInput("5 x 7\r\n");
     ASSERT_TRUE(endedWith(justPast, "", 207));
     ASSERT_TRUE(endedWith(largest, "", 207));
-    ASSERT_TRUE(endedWith(malformed, "", 106));
-    EXPECT_EQ(errorLocation(justPast), errorLocation(largest));
-    EXPECT_NE(errorLocation(justPast), errorLocation(malformed));
+    EXPECT_EQ(justPast.output, "Runtime error 207 at C596:004A.\r\n");
+    EXPECT_EQ(errorLocation(largest), "C596:004A");
 }
 
 // The same stop where its message cannot be written: the status is 207, not a signal's.

@@ -16,6 +16,7 @@
 #include <fstream>
 #include <optional>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -184,6 +185,9 @@ RunOutcome runWithResetAfter(const std::string& firstLine) {
     return run.finish();
 }
 
+// The locations are the documented ones, unit 2421 being app/driver.cpp: the input
+// statement's checkIo on line 21 (0015) and the closing wait's on line 34 (0022). A line
+// added above a failing call changes them, and the README with them.
 TEST(RunErrorLocation, EachStatementFailsAtItsOwnPlace) {
     const RunOutcome malformed = runWithInput("x 4 7\r\n");
     const RunOutcome inputRefused = runWithInput("", InputKind::directory);
@@ -192,8 +196,9 @@ TEST(RunErrorLocation, EachStatementFailsAtItsOwnPlace) {
     ASSERT_TRUE(endedWith(inputRefused, "", EISDIR));  // written 021
     ASSERT_TRUE(endedWith(closingWaitRefused, kExampleOutput, ECONNRESET));
 
-    EXPECT_EQ(errorLocation(malformed), errorLocation(inputRefused));
-    EXPECT_NE(errorLocation(inputRefused), errorLocation(closingWaitRefused));
+    EXPECT_EQ(malformed.output, "Runtime error 106 at 2421:0015.\r\n");
+    EXPECT_EQ(errorLocation(inputRefused), "2421:0015");
+    EXPECT_EQ(errorLocation(closingWaitRefused), "2421:0022");
 }
 
 struct OutputFault {
@@ -486,17 +491,54 @@ TEST(Terminal, CtrlCInTheClosingWaitKeepsTheTextWithoutMessage) {
     EXPECT_TRUE(sameSettings(run.currentSettings(), run.settingsBefore()));
 }
 
+// Clock ticks of CPU time the process has used (user and system), from /proc; 0 if unknown.
+std::uint64_t cpuTicks(pid_t process) {
+    std::ifstream statFile("/proc/" + std::to_string(process) + "/stat");
+    std::string line;
+    std::getline(statFile, line);
+    const std::size_t commandEnd = line.rfind(')');
+    if (commandEnd == std::string::npos) {
+        return 0;
+    }
+    // After the command come the state (field 3) and, as fields 14 and 15, the times.
+    std::istringstream fields(line.substr(commandEnd + 1U));
+    std::string skipped;
+    for (int field = 3; field < 14; ++field) {
+        fields >> skipped;
+    }
+    std::uint64_t user = 0;
+    std::uint64_t system = 0;
+    fields >> user >> system;
+    return user + system;
+}
+
 TEST(Terminal, CtrlCDuringTheComputationEndsItWithNothingWritten) {
     TerminalRun run;
     // Typed only once the program waits for it: Ctrl-C flushes the line if the program has not
     // read it, and before the program owns the terminal it would interrupt nobody.
     ASSERT_TRUE(waitUntil([&] { return run.state() == 'S'; }));
     run.type("65535 0 7\r");
-    ASSERT_TRUE(waitUntil([&] { return run.unreadInput() == 0 && run.state() == 'R'; }));
+    // The terminal passes typed bytes on to its input queue later, so an empty queue does not
+    // yet mean the line was read; a tenth of a second of CPU time is past start-up.
+    constexpr std::uint64_t kComputingTicks = 10;
+    ASSERT_TRUE(waitUntil([&] {
+        return run.unreadInput() == 0 && run.state() == 'R' &&
+               cpuTicks(run.pid()) >= kComputingTicks;
+    }));
     run.type("\x03");
     const RunOutcome outcome = run.finish();
     EXPECT_TRUE(endedWith(outcome, "", 255));
     EXPECT_TRUE(sameSettings(run.currentSettings(), run.settingsBefore()));
+}
+
+// On a terminal the first answer's line is handed over on its own, four bytes; refused, it
+// stops the run at the checkIo after it, line 96 (0060) of app/divisor_sum.cpp (unit C596).
+TEST(Terminal, FirstAnswerRefusedStopsAtItsCheck) {
+    TerminalRun run(RefusedWrite{4, EIO});
+    run.type("5 4 7\r\r");
+    const RunOutcome outcome = run.finish();
+    ASSERT_TRUE(endedWith(outcome, "", EIO));
+    EXPECT_EQ(errorLocation(outcome), "C596:0060");
 }
 
 TEST(Terminal, MalformedInputGivesTheMessage) {

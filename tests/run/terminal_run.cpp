@@ -34,7 +34,7 @@ bool sameSettings(const termios& a, const termios& b) {
            a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
 }
 
-TerminalRun::TerminalRun() {
+TerminalRun::TerminalRun(std::optional<RefusedWrite> refusedWrite) {
     occupyStandardHandles();
     if (::openpty(&master_, &slave_, nullptr, nullptr, nullptr) != 0) {
         failHarness("openpty");
@@ -59,6 +59,9 @@ TerminalRun::TerminalRun() {
         ::dup2(slave_, 0);
         ::dup2(slave_, 1);
         resetSignalsForChild();
+        if (refusedWrite) {
+            refuseWrites(*refusedWrite);
+        }
         execProgram();
     }
     // The slave stays open here too, so the master never sees a hang-up and the settings can

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "tests/run/program_run.h"
+#include "tests/run/refused_write.h"
 
 namespace trigroups::runs {
 
@@ -20,8 +21,9 @@ bool sameSettings(const termios& a, const termios& b);
 class TerminalRun {
   public:
     // The terminal starts in its usual line mode with echo off and output processing off, so
-    // what the master reads are the program's own bytes.
-    TerminalRun();
+    // what the master reads are the program's own bytes. A refused write, if given, fails
+    // the program's writes of that size.
+    explicit TerminalRun(std::optional<RefusedWrite> refusedWrite = std::nullopt);
     ~TerminalRun();
     TerminalRun(const TerminalRun&) = delete;
     TerminalRun& operator=(const TerminalRun&) = delete;
