@@ -269,13 +269,14 @@ void resetSignalsForChild() {
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
 }
 
-const char* programPath() {
-    return TRIGROUPS_BINARY;
+const char* programPath(ProgramBuild build) {
+    return build == ProgramBuild::scalarKernel ? TRIGROUPS_SCALAR_KERNEL_BINARY : TRIGROUPS_BINARY;
 }
 
-void execProgram() {
-    char* const argv[] = {const_cast<char*>(TRIGROUPS_BINARY), nullptr};
-    ::execv(TRIGROUPS_BINARY, argv);
+void execProgram(ProgramBuild build) {
+    const char* const path = programPath(build);
+    char* const argv[] = {const_cast<char*>(path), nullptr};
+    ::execv(path, argv);
     ::_exit(127);
 }
 
@@ -374,7 +375,7 @@ ProgramRun::ProgramRun(RunRequest request) : request_(std::move(request)) {
             ::setrlimit(RLIMIT_FSIZE, &fileSize);
         }
         resetSignalsForChild();
-        execProgram();
+        execProgram(request_.build);
     }
     watchdog_.emplace(child_);
     closeIfOpen(childInput);

@@ -44,6 +44,11 @@ enum class OutputKind {
     fullTerminal,
 };
 
+// The program under test, or the same program with its divisibility decision fixed to the
+// scalar kernel: its worst computations last about a second instead of a tenth, time enough
+// for a test to interrupt one.
+enum class ProgramBuild { shipped, scalarKernel };
+
 struct RunRequest {
     std::string input;
     InputKind inputKind = InputKind::pipe;
@@ -54,6 +59,7 @@ struct RunRequest {
     OutputKind outputKind = OutputKind::pipe;
     // RLIMIT_FSIZE for the child, set between fork and exec.
     std::optional<rlim_t> fileSizeLimit;
+    ProgramBuild build = ProgramBuild::shipped;
 };
 
 struct RunOutcome {
@@ -153,9 +159,9 @@ void occupyStandardHandles();
 void resetSignalsForChild();
 
 // The path of the program under test.
-const char* programPath();
+const char* programPath(ProgramBuild build = ProgramBuild::shipped);
 
 // Replaces the child with the program; exits 127 if that fails.
-[[noreturn]] void execProgram();
+[[noreturn]] void execProgram(ProgramBuild build = ProgramBuild::shipped);
 
 }  // namespace trigroups::runs

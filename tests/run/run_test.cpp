@@ -336,11 +336,13 @@ TEST(Interrupt, WhileAHandOverBlocksKeepsItsTextForTheTerminal) {
     EXPECT_EQ(printable(outcome.output.substr(textStart)), "31\\r\\n");
 }
 
-// 65535 0 p computes for seconds; the request ends it before any answer is written.
+// 65535 0 p computes for about a second with the scalar kernel; the request ends it before
+// any answer is written.
 TEST(Interrupt, DuringTheComputationEndsItPromptly) {
     RunRequest request;
     request.input = "65535 0 7\r\n";
     request.keepInputOpen = true;
+    request.build = ProgramBuild::scalarKernel;
     ProgramRun run(request);
     awaitProgramAfterInput(run, 'R');
     run.sendSignal(SIGINT);
@@ -513,7 +515,7 @@ std::uint64_t cpuTicks(pid_t process) {
 }
 
 TEST(Terminal, CtrlCDuringTheComputationEndsItWithNothingWritten) {
-    TerminalRun run;
+    TerminalRun run(std::nullopt, ProgramBuild::scalarKernel);
     // Typed only once the program waits for it: Ctrl-C flushes the line if the program has not
     // read it, and before the program owns the terminal it would interrupt nobody.
     ASSERT_TRUE(waitUntil([&] { return run.state() == 'S'; }));

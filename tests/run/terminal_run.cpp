@@ -34,7 +34,7 @@ bool sameSettings(const termios& a, const termios& b) {
            a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
 }
 
-TerminalRun::TerminalRun(std::optional<RefusedWrite> refusedWrite) {
+TerminalRun::TerminalRun(std::optional<RefusedWrite> refusedWrite, ProgramBuild build) {
     occupyStandardHandles();
     if (::openpty(&master_, &slave_, nullptr, nullptr, nullptr) != 0) {
         failHarness("openpty");
@@ -62,7 +62,7 @@ TerminalRun::TerminalRun(std::optional<RefusedWrite> refusedWrite) {
         if (refusedWrite) {
             refuseWrites(*refusedWrite);
         }
-        execProgram();
+        execProgram(build);
     }
     // The slave stays open here too, so the master never sees a hang-up and the settings can
     // still be read after the program has ended.

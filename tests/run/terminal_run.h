@@ -23,7 +23,8 @@ class TerminalRun {
     // The terminal starts in its usual line mode with echo off and output processing off, so
     // what the master reads are the program's own bytes. A refused write, if given, fails
     // the program's writes of that size.
-    explicit TerminalRun(std::optional<RefusedWrite> refusedWrite = std::nullopt);
+    explicit TerminalRun(std::optional<RefusedWrite> refusedWrite = std::nullopt,
+                         ProgramBuild build = ProgramBuild::shipped);
     ~TerminalRun();
     TerminalRun(const TerminalRun&) = delete;
     TerminalRun& operator=(const TerminalRun&) = delete;
