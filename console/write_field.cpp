@@ -4,16 +4,16 @@
 #include <string_view>
 
 #include "console/console_streams.h"
+#include "console/field_rule.h"
 #include "console/int32_text.h"
 
 namespace trigroups {
 
 void ConsoleWriter::writeField(const std::uint8_t* text, std::uint16_t length,
                                std::int16_t width) noexcept {
-    // Blanks on the left; a smaller (or negative) width never cuts the text.
-    const std::int32_t padding = std::int32_t{width} - std::int32_t{length};
+    const std::uint16_t padding = fieldPadding(length, width);
     if (padding > 0) {
-        writePadding(static_cast<std::uint16_t>(padding));
+        writePadding(padding);
     }
     if (length > 0) {
         writeBytes(text, length);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "console/field_rule.h"
 #include "console/int32_text.h"
 #include "support/console_fixture.h"
 
@@ -172,6 +173,28 @@ TEST(FormatInt32Test, ShortestDecimalText) {
         EXPECT_EQ(
             std::string(reinterpret_cast<const char*>(formatted.bytes.data()), formatted.length),
             text);
+    }
+}
+
+// The rule the writer and real6-calc share, at the ends of both ranges.
+TEST(FieldPaddingTest, BlanksUpToTheWidthAndNoneBelowIt) {
+    struct Case {
+        std::uint16_t length;
+        std::int16_t width;
+        std::uint16_t padding;
+    };
+    const std::vector<Case> cases{{2, 5, 3},
+                                  {4, 5, 1},
+                                  {5, 5, 0},
+                                  {6, 3, 0},
+                                  {0, 0, 0},
+                                  {0, -1, 0},
+                                  {0, INT16_MIN, 0},
+                                  {0, INT16_MAX, INT16_MAX},
+                                  {UINT16_MAX, INT16_MAX, 0}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(fieldPadding(c.length, c.width), c.padding)
+            << "length " << c.length << " width " << c.width;
     }
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "console/field_rule.h"
 #include "real6/real6.h"
 #include "real6/real6_output.h"
 
@@ -95,11 +96,10 @@ std::string textOf(const Real6Text& text) {
     return std::string(text.bytes.begin(), text.bytes.begin() + text.length);
 }
 
-// What writeReal places: the blanks of the field rule, then formatReal6's text.
+// What writeReal places: the writer's field rule around formatReal6's text.
 std::string fieldOf(Real6 value, std::int16_t width, std::int16_t decimals) {
-    const std::string text = textOf(formatReal6(value, decimalsForField(width, decimals)));
-    const std::int32_t padding = std::int32_t{width} - static_cast<std::int32_t>(text.size());
-    return std::string(padding > 0 ? static_cast<std::size_t>(padding) : 0U, ' ') + text;
+    const Real6Text text = formatReal6(value, decimalsForField(width, decimals));
+    return std::string(fieldPadding(text.length, width), ' ') + textOf(text);
 }
 
 const Real6 kNegativeZero = fromBytes(0x00, 0x00, 0x00, 0x00, 0x00, 0x80);
