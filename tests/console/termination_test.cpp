@@ -156,7 +156,8 @@ TEST_F(TerminationTest, MessageFollowsTheTextOnAFileToo) {
     EXPECT_EQ(outcome.written[1].given.substr(0, 18), "Runtime error 106 ");
 }
 
-// The mended fault: at a normal end a failed last hand-over is the run's status, no message.
+// A failed last hand-over at a normal end is the run's status, with no message; after a
+// run-time error the error's number stays the status.
 struct HandOverCase {
     const char* name;
     WriteStep step;
