@@ -17,9 +17,9 @@ bool kernelSupported(DivisorKernel kernel) noexcept;
 
 const char* kernelName(DivisorKernel kernel) noexcept;
 
-// Builds the divisor tables (the same every run; built whatever n is so that every run has the
-// same memory) and returns the kernel for this run: the forced one, if any, else the widest this
-// CPU supports.
+// Builds the divisor tables and returns the kernel for this run: the forced one, if any, else
+// the widest this CPU supports. Compiled in, the tables would add 362 KB to the executable;
+// filling them takes well under a millisecond, so every call fills them, whatever n is.
 DivisorKernel prepareDivisorKernel() noexcept;
 
 // For benchmarks and tests: the kernel that prepareDivisorKernel returns from now on, which

@@ -51,7 +51,7 @@ bool isEven(Real6 x) noexcept {
 }  // namespace
 
 // The kernel is chosen and its tables are built at the start of every computation, whatever n
-// is: every run then has the same memory, and the CPU is asked once. The square root, the
+// is: that takes well under a millisecond, and the CPU is asked once. The square root, the
 // bound and the sums stay in Real6, once per triangular number.
 Real6 sumByDivisorThreshold(ProgramState& state, std::int32_t n, std::int32_t m) noexcept {
     const DivisorKernel kernel = prepareDivisorKernel();

@@ -44,7 +44,7 @@ constexpr std::uint64_t reciprocalOf(std::uint32_t divisor) noexcept {
 
 class ReciprocalTable {
   public:
-    // Fills every entry; the table is the same for every run, so it is built once per run.
+    // Fills every entry: at run time, as compiled in it would add 362 KB to the executable.
     void build() noexcept {
         for (std::uint32_t divisor = 2; divisor < entries_.size(); ++divisor) {
             entries_[divisor] = reciprocalOf(divisor);
