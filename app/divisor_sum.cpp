@@ -6,7 +6,7 @@
 #include "console/console_streams.h"
 #include "console/termination.h"
 #include "real6/real6_checked.h"
-#include "real6/real6_int.h"
+#include "real6/real6_int_operands.h"
 #include "real6/write_real.h"
 
 namespace trigroups {
