@@ -51,8 +51,8 @@ bool isEven(Real6 x) noexcept {
 }  // namespace
 
 // The kernel is chosen and its tables are built at the start of every computation, whatever n
-// is: every run then has the same memory, and the CPU is asked once. The square root, the
-// bound and the sums stay in Real6, once per triangular number.
+// is: every run then has the same memory, and the CPU is asked once. Root, bound and sums stay
+// in Real6, once per triangular number, and sqrt, trunc, add and divide stop the run on an error.
 Real6 sumByDivisorThreshold(ProgramState& state, std::int32_t n, std::int32_t m) noexcept {
     const DivisorKernel kernel = prepareDivisorKernel();
     state.qualifyingSum = kRealZero;

@@ -1,5 +1,5 @@
 // Forms of the Real6 operations for loops over integer operands: on the six bytes loaded as one
-// integer, so that values stay in registers. Each gives the same result as the general operation
+// integer, so that values stay in registers. Each gives the same result as the core operation
 // it names.
 #pragma once
 
@@ -14,7 +14,7 @@ using detail::loadBits;
 using detail::storeBits;
 using detail::truncBits;
 
-// compare(a, b) == equal: zeros are equal whatever their other bits hold, and any other two
+// orderOf(a, b) == equal: zeros are equal whatever their other bits hold, and any other two
 // values exactly when all six bytes are.
 constexpr bool equalBits(Bits a, Bits b) noexcept {
     return a == b || ((a & detail::kExponentMask) == 0 && (b & detail::kExponentMask) == 0);

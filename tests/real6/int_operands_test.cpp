@@ -27,12 +27,12 @@ TEST(IntegerOperandForms, AgreeWithTheGeneralOperations) {
     }
     for (Bits q : values) {
         const Real6 value = storeBits(q);
-        const Int32Result whole = trunc(value);
+        const Int32Result whole = tryTrunc(value);
         ASSERT_EQ(whole.error, 0U);
-        EXPECT_EQ(storeBits(fromInt32Bits(whole.value)), fromInt32(whole.value));
+        EXPECT_EQ(storeBits(fromInt32Bits(whole.value)), exactFromInt32(whole.value));
         // The trial loop's root test: whether q is its own whole part.
         EXPECT_EQ(equalBits(q, fromInt32Bits(whole.value)),
-                  compare(value, fromInt32(whole.value)) == Real6Order::equal);
+                  orderOf(value, exactFromInt32(whole.value)) == Real6Order::equal);
         EXPECT_EQ(truncBits(q).value, whole.value);
     }
     const Bits zeros[] = {0, loadBits(Real6{{0, 1, 0, 0, 0, 0x80}}),
