@@ -6,7 +6,7 @@
 #include "console/console_streams.h"
 #include "console/termination.h"
 #include "real6/real6_checked.h"
-#include "real6/real6_int.h"
+#include "real6/real6_int_operands.h"
 #include "real6/write_real.h"
 
 namespace trigroups {
@@ -17,16 +17,16 @@ constexpr Real6 kRealOne{{0x81, 0, 0, 0, 0, 0}};
 constexpr Real6 kRealTwo{{0x82, 0, 0, 0, 0, 0}};
 
 // The trial loop: j from 2 while fromInt32(j) <= sqrt(x), counting j once when it is the root,
-// else with its partner x / j, when the quotient x / j is whole. The root is the same at every
-// bound test, so it is computed once; and as fromInt32 is exact and increasing, fromInt32(j) <=
-// root exactly when j <= trunc(root), so only the last j can equal the root. For these operands
-// the quotient is whole exactly when j divides x (dividesFused gives the reason), which the
-// kernel decides for the whole range at once.
+// else with its partner x / j, when x / j is whole; returns the count, and trialDivisor gets
+// the loop's counter. The root is the same at every bound test, so it is computed once; as
+// fromInt32 is exact and increasing, fromInt32(j) <= root exactly when j <= trunc(root), so only
+// the last j can equal the root. For these operands x / j is whole exactly when j divides x
+// (dividesFused gives the reason), which the kernel decides for the whole range at once.
 std::int32_t countDivisors(DivisorKernel kernel, std::int32_t x, Real6 root,
-                           ProgramState& state) noexcept {
+                           std::int32_t& trialDivisor) noexcept {
     const std::int32_t lastTrialDivisor = trunc(root);
     if (lastTrialDivisor < 2) {  // x = 3: the loop does not run
-        state.trialDivisor = 2;
+        trialDivisor = 2;
         return 2;
     }
     // x is positive here (the square root has stopped a negative one).
@@ -37,7 +37,7 @@ std::int32_t countDivisors(DivisorKernel kernel, std::int32_t x, Real6 root,
         real6::equalBits(real6::fromInt32Bits(lastTrialDivisor), real6::loadBits(root)) &&
         dividesFused(dividend, static_cast<std::uint32_t>(lastTrialDivisor));
     // Where the loop leaves its counter: at the first j past the bound, as each pass adds 1.
-    state.trialDivisor = wrappingAdd(lastTrialDivisor, 1);
+    trialDivisor = wrappingAdd(lastTrialDivisor, 1);
     // Each divisor j below the root pairs with x / j above it, and 1 with x itself.
     return wrappingSubtract(wrappingAdd(2, wrappingAdd(divisors, divisors)), rootDivides ? 1 : 0);
 }
@@ -51,8 +51,8 @@ bool isEven(Real6 x) noexcept {
 }  // namespace
 
 // The kernel is chosen and its tables are built at the start of every computation, whatever n
-// is: that takes well under a millisecond, and the CPU is asked once. The square root, the
-// bound and the sums stay in Real6, once per triangular number.
+// is: that takes well under a millisecond, and the CPU is asked once. Root, bound and sums stay
+// in Real6, once per triangular number, and sqrt, trunc, add and divide stop the run on an error.
 Real6 sumByDivisorThreshold(ProgramState& state, std::int32_t n, std::int32_t m) noexcept {
     const DivisorKernel kernel = prepareDivisorKernel();
     state.qualifyingSum = kRealZero;
@@ -72,7 +72,7 @@ Real6 sumByDivisorThreshold(ProgramState& state, std::int32_t n, std::int32_t m)
             const Real6 x = fromInt32(state.runningSum);
             // Past T(65535) the sum has wrapped negative, and this stops the run with 207.
             const Real6 root = sqrt(x);
-            state.divisorCount = countDivisors(kernel, state.runningSum, root, state);
+            state.divisorCount = countDivisors(kernel, state.runningSum, root, state.trialDivisor);
             if (state.divisorCount >= m) {
                 state.qualifyingSum = add(x, state.qualifyingSum);
             } else if (isEven(x)) {

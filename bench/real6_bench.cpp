@@ -31,10 +31,10 @@ const Operands& operands() {
         for (std::size_t i = 0; i < kOperandCount; ++i) {
             o.dividends[i] = static_cast<std::int32_t>(random() % 2147483647U) + 1;
             o.divisors[i] = static_cast<std::int32_t>(2U + random() % 46340U);
-            o.quotients[i] =
-                real6::divide(real6::fromInt32(o.dividends[i]), real6::fromInt32(o.divisors[i]))
-                    .value;
-            o.wholeQuotients[i] = real6::fromInt32(o.dividends[i] / o.divisors[i]);
+            o.quotients[i] = real6::tryDivide(real6::exactFromInt32(o.dividends[i]),
+                                              real6::exactFromInt32(o.divisors[i]))
+                                 .value;
+            o.wholeQuotients[i] = real6::exactFromInt32(o.dividends[i] / o.divisors[i]);
         }
         return o;
     }();
@@ -69,36 +69,36 @@ BENCHMARK(remainderBaseline);
 
 void fromInt32(benchmark::State& state) {
     runOverOperands(state, [](const Operands& o, std::size_t i) {
-        benchmark::DoNotOptimize(real6::fromInt32(o.dividends[i]));
+        benchmark::DoNotOptimize(real6::exactFromInt32(o.dividends[i]));
     });
 }
 BENCHMARK(fromInt32);
 
 void divideIntegers(benchmark::State& state) {
     runOverOperands(state, [](const Operands& o, std::size_t i) {
-        benchmark::DoNotOptimize(
-            real6::divide(real6::fromInt32(o.dividends[i]), real6::fromInt32(o.divisors[i])));
+        benchmark::DoNotOptimize(real6::tryDivide(real6::exactFromInt32(o.dividends[i]),
+                                                  real6::exactFromInt32(o.divisors[i])));
     });
 }
 BENCHMARK(divideIntegers);
 
 void trunc(benchmark::State& state) {
     runOverOperands(state, [](const Operands& o, std::size_t i) {
-        benchmark::DoNotOptimize(real6::trunc(o.quotients[i]));
+        benchmark::DoNotOptimize(real6::tryTrunc(o.quotients[i]));
     });
 }
 BENCHMARK(trunc);
 
 void compare(benchmark::State& state) {
     runOverOperands(state, [](const Operands& o, std::size_t i) {
-        benchmark::DoNotOptimize(real6::compare(o.quotients[i], o.wholeQuotients[i]));
+        benchmark::DoNotOptimize(real6::orderOf(o.quotients[i], o.wholeQuotients[i]));
     });
 }
 BENCHMARK(compare);
 
 void sqrtOfInteger(benchmark::State& state) {
     runOverOperands(state, [](const Operands& o, std::size_t i) {
-        benchmark::DoNotOptimize(real6::sqrt(real6::fromInt32(o.dividends[i])));
+        benchmark::DoNotOptimize(real6::trySqrt(real6::exactFromInt32(o.dividends[i])));
     });
 }
 BENCHMARK(sqrtOfInteger);

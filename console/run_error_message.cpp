@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "console/termination.h"
+#include "console/termination_steps.h"
 
 namespace trigroups {
 namespace {

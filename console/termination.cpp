@@ -1,5 +1,3 @@
-#include "console/termination.h"
-
 #include <cstdint>
 #include <optional>
 
@@ -7,6 +5,7 @@
 #include "console/platform.h"
 #include "console/source_location.h"
 #include "console/stream_record.h"
+#include "console/termination_steps.h"
 
 namespace trigroups {
 namespace {
@@ -70,6 +69,10 @@ void actOnInterrupt() noexcept {
     if (interruptWillEndTheRun()) {
         halt(kInterruptExitCode);
     }
+}
+
+void pollInterrupt() noexcept {
+    actOnInterrupt();
 }
 
 }  // namespace trigroups

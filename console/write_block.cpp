@@ -5,7 +5,7 @@
 
 #include "console/platform.h"
 #include "console/stream_record.h"
-#include "console/termination.h"
+#include "console/termination_steps.h"
 
 namespace trigroups {
 namespace {

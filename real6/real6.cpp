@@ -2,7 +2,7 @@
 
 namespace trigroups::real6 {
 
-Real6Result multiply(Real6 a, Real6 b) noexcept {
+Real6Result tryMultiply(Real6 a, Real6 b) noexcept {
     using detail::kFractionBits;
     using detail::kSignificandBits;
     const detail::Bits x = detail::loadBits(a);

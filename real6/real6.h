@@ -35,16 +35,19 @@ struct Int32Result {
 
 namespace real6 {
 
-// fromInt32, add, subtract, divide, compare, trunc and sqrt are the hot path of the program
-// and are defined inline in real6_inline.h.
-constexpr Real6 fromInt32(std::int32_t n) noexcept;
-constexpr Real6Result add(Real6 a, Real6 b) noexcept;
-constexpr Real6Result subtract(Real6 a, Real6 b) noexcept;
-Real6Result multiply(Real6 a, Real6 b) noexcept;
-constexpr Real6Result divide(Real6 a, Real6 b) noexcept;
-constexpr Real6Order compare(Real6 a, Real6 b) noexcept;
-constexpr Int32Result trunc(Real6 a) noexcept;
-constexpr Real6Result sqrt(Real6 a) noexcept;
+// The core operations are named apart from the program's (add, subtract, ... in
+// real6_checked.h, which stop the run on an error), so a call says which kind it is: a "try"
+// operation returns its error beside the value; orderOf and exactFromInt32 cannot fail.
+// All but tryMultiply are the hot path of the program and are defined inline in
+// real6_inline.h.
+constexpr Real6 exactFromInt32(std::int32_t n) noexcept;
+constexpr Real6Result tryAdd(Real6 a, Real6 b) noexcept;
+constexpr Real6Result trySubtract(Real6 a, Real6 b) noexcept;
+Real6Result tryMultiply(Real6 a, Real6 b) noexcept;
+constexpr Real6Result tryDivide(Real6 a, Real6 b) noexcept;
+constexpr Real6Order orderOf(Real6 a, Real6 b) noexcept;
+constexpr Int32Result tryTrunc(Real6 a) noexcept;
+constexpr Real6Result trySqrt(Real6 a) noexcept;
 
 }  // namespace real6
 }  // namespace trigroups

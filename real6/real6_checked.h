@@ -1,5 +1,8 @@
-// The Real6 operations as the program calls them: an error stops the run through runError,
-// located at the program's call.
+// The Real6 operations as the program calls them, under the system's names: add, subtract,
+// multiply, divide, sqrt and trunc stop the run through runError on an error, located at the
+// program's call; fromInt32 and compare cannot fail. Each stands for a core operation of
+// real6.h (tryAdd, ..., exactFromInt32, orderOf), whose names differ so that no call can mean
+// the other kind.
 #pragma once
 
 #include <cstdint>
@@ -24,35 +27,35 @@ inline Real6 valueOrStop(Real6Result result, SourceLocation where) noexcept {
 }  // namespace real6::detail
 
 inline Real6 fromInt32(std::int32_t n) noexcept {
-    return real6::fromInt32(n);
+    return real6::exactFromInt32(n);
 }
 
 inline Real6Order compare(Real6 a, Real6 b) noexcept {
-    return real6::compare(a, b);
+    return real6::orderOf(a, b);
 }
 
 inline Real6 add(Real6 a, Real6 b, SourceLocation where = SourceLocation::current()) noexcept {
-    return real6::detail::valueOrStop(real6::add(a, b), where);
+    return real6::detail::valueOrStop(real6::tryAdd(a, b), where);
 }
 
 inline Real6 subtract(Real6 a, Real6 b, SourceLocation where = SourceLocation::current()) noexcept {
-    return real6::detail::valueOrStop(real6::subtract(a, b), where);
+    return real6::detail::valueOrStop(real6::trySubtract(a, b), where);
 }
 
 inline Real6 multiply(Real6 a, Real6 b, SourceLocation where = SourceLocation::current()) noexcept {
-    return real6::detail::valueOrStop(real6::multiply(a, b), where);
+    return real6::detail::valueOrStop(real6::tryMultiply(a, b), where);
 }
 
 inline Real6 divide(Real6 a, Real6 b, SourceLocation where = SourceLocation::current()) noexcept {
-    return real6::detail::valueOrStop(real6::divide(a, b), where);
+    return real6::detail::valueOrStop(real6::tryDivide(a, b), where);
 }
 
 inline Real6 sqrt(Real6 a, SourceLocation where = SourceLocation::current()) noexcept {
-    return real6::detail::valueOrStop(real6::sqrt(a), where);
+    return real6::detail::valueOrStop(real6::trySqrt(a), where);
 }
 
 inline std::int32_t trunc(Real6 a, SourceLocation where = SourceLocation::current()) noexcept {
-    const Int32Result result = real6::trunc(a);
+    const Int32Result result = real6::tryTrunc(a);
     if (result.error != 0) [[unlikely]] {
         real6::detail::stopOnRealError(result.error, where);
     }

@@ -1,5 +1,6 @@
-// The hot Real6 operations (fromInt32, compare, trunc, divide, add, subtract, sqrt) defined
-// inline so that callers in other libraries inline them; included by real6.h only.
+// The hot Real6 operations (exactFromInt32, orderOf, tryTrunc, tryDivide, tryAdd, trySubtract,
+// trySqrt) defined inline so that callers in other libraries inline them; included by real6.h
+// only.
 #pragma once
 
 #include <bit>
@@ -36,7 +37,7 @@ inline constexpr std::uint64_t kSignificandLimit = std::uint64_t{1} << kSignific
 inline constexpr Bits kExponentMask = (Bits{1} << kExponentFieldBits) - 1U;
 inline constexpr Bits kSignBit = Bits{1} << kSignShift;
 
-// add and subtract work on a window: the significand followed by a guard byte.
+// tryAdd and trySubtract work on a window: the significand followed by a guard byte.
 inline constexpr std::uint32_t kGuardBits = 8;
 inline constexpr std::uint32_t kWindowBits = kSignificandBits + kGuardBits;
 inline constexpr std::uint64_t kWindowLimit = std::uint64_t{1} << kWindowBits;
@@ -141,7 +142,7 @@ template <typename Unsigned>
     return success(pack(static_cast<std::uint32_t>(exponent), sign, significand));
 }
 
-// add with both operands' sign bits as given; subtract inverts b's first.
+// tryAdd with both operands' sign bits as given; trySubtract inverts b's first.
 constexpr BitsResult addBits(Bits a, Bits b) noexcept {
     if (exponentOf(b) == 0) {
         return success(a);
@@ -298,32 +299,32 @@ constexpr BitsResult sqrtBits(Bits a) noexcept {
 
 }  // namespace detail
 
-inline constexpr Real6 fromInt32(std::int32_t n) noexcept {
+inline constexpr Real6 exactFromInt32(std::int32_t n) noexcept {
     return detail::storeBits(detail::fromInt32Bits(n));
 }
 
-inline constexpr Real6Result add(Real6 a, Real6 b) noexcept {
+inline constexpr Real6Result tryAdd(Real6 a, Real6 b) noexcept {
     return detail::toResult(detail::addBits(detail::loadBits(a), detail::loadBits(b)));
 }
 
-inline constexpr Real6Result subtract(Real6 a, Real6 b) noexcept {
+inline constexpr Real6Result trySubtract(Real6 a, Real6 b) noexcept {
     return detail::toResult(
         detail::addBits(detail::loadBits(a), detail::loadBits(b) ^ detail::kSignBit));
 }
 
-inline constexpr Real6Result divide(Real6 a, Real6 b) noexcept {
+inline constexpr Real6Result tryDivide(Real6 a, Real6 b) noexcept {
     return detail::toResult(detail::divideBits(detail::loadBits(a), detail::loadBits(b)));
 }
 
-inline constexpr Real6Order compare(Real6 a, Real6 b) noexcept {
+inline constexpr Real6Order orderOf(Real6 a, Real6 b) noexcept {
     return detail::compareBits(detail::loadBits(a), detail::loadBits(b));
 }
 
-inline constexpr Int32Result trunc(Real6 a) noexcept {
+inline constexpr Int32Result tryTrunc(Real6 a) noexcept {
     return detail::truncBits(detail::loadBits(a));
 }
 
-inline constexpr Real6Result sqrt(Real6 a) noexcept {
+inline constexpr Real6Result trySqrt(Real6 a) noexcept {
     return detail::toResult(detail::sqrtBits(detail::loadBits(a)));
 }
 

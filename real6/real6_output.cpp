@@ -22,7 +22,7 @@ const std::array<Real6, kPowersOfTenCount> powersOfTen = {{
 
 namespace {
 
-constexpr Real6 kTen = fromInt32(10);
+constexpr Real6 kTen = exactFromInt32(10);
 
 constexpr std::uint8_t kMinus = '-';
 constexpr std::uint8_t kPlus = '+';
@@ -36,7 +36,7 @@ constexpr std::int16_t kLargestRetainedDigits = 11;
 // The multiplications by ten that complete a power of ten cannot overflow: the largest power
 // built, 10^38, lies below the largest Real6. Their error field is therefore never set.
 Real6 timesTen(Real6 value) noexcept {
-    return multiply(value, kTen).value;
+    return tryMultiply(value, kTen).value;
 }
 
 Real6 powerOfTen(std::uint32_t magnitude) noexcept {
@@ -47,12 +47,12 @@ Real6 powerOfTen(std::uint32_t magnitude) noexcept {
     return power;
 }
 
-// x * 10^n for n in -38..38, as the core's multiply or divide reports it.
+// x * 10^n for n in -38..38, as tryMultiply or tryDivide reports it.
 Real6Result scaleInRange(Real6 x, std::int32_t n) noexcept {
     const std::uint32_t magnitude =
         n >= 0 ? static_cast<std::uint32_t>(n) : static_cast<std::uint32_t>(-n);
     const Real6 power = powerOfTen(magnitude);
-    return n >= 0 ? multiply(x, power) : divide(x, power);
+    return n >= 0 ? tryMultiply(x, power) : tryDivide(x, power);
 }
 
 // floor(numerator / 256) for a numerator of either sign.
@@ -218,7 +218,7 @@ std::optional<Real6> scaleByPowerOfTen(Real6 x, std::int32_t n) noexcept {
     if (n < -kLargestScalingPower || n > kLargestScalingPower) {
         return std::nullopt;
     }
-    // The power is never zero, so divide cannot report 200; only an overflow can fail.
+    // The power is never zero, so tryDivide cannot report 200; only an overflow can fail.
     const Real6Result scaled = scaleInRange(x, n);
     if (scaled.error != 0) {
         return std::nullopt;

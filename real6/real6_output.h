@@ -19,8 +19,8 @@ extern const std::array<Real6, kPowersOfTenCount> powersOfTen;
 inline constexpr std::int32_t kLargestScalingPower = 38;
 
 // x * 10^n, with 10^n built first from the table and up to three multiplications by ten,
-// then applied by one multiply (n >= 0) or divide (n < 0). Empty when n lies outside
-// -38..38 or the scaled value leaves the range of Real6; underflow gives zero, as divide does.
+// then applied by one tryMultiply (n >= 0) or tryDivide (n < 0). Empty when n lies outside
+// -38..38 or the scaled value leaves the range of Real6; underflow gives zero, as tryDivide does.
 std::optional<Real6> scaleByPowerOfTen(Real6 x, std::int32_t n) noexcept;
 
 inline constexpr std::size_t kRealDigitCount = 12;

@@ -147,16 +147,16 @@ using BinaryOperation = Real6Result (*)(Real6, Real6);
 
 std::optional<BinaryOperation> binaryOperationNamed(std::string_view name) {
     if (name == "add") {
-        return real6::add;
+        return real6::tryAdd;
     }
     if (name == "subtract") {
-        return real6::subtract;
+        return real6::trySubtract;
     }
     if (name == "multiply") {
-        return real6::multiply;
+        return real6::tryMultiply;
     }
     if (name == "divide") {
-        return real6::divide;
+        return real6::tryDivide;
     }
     return std::nullopt;
 }
@@ -185,7 +185,7 @@ CalcAnswer answerWords(const Words& words) {
         if (!n) {
             return invalid("not a signed 32-bit decimal: '" + std::string(words.items[1]) + "'");
         }
-        return answered(hexText(real6::fromInt32(static_cast<std::int32_t>(*n))));
+        return answered(hexText(real6::exactFromInt32(static_cast<std::int32_t>(*n))));
     }
     if (name == "nearest") {
         const std::optional<Real6Result> result = nearestReal6(words.items[1]);
@@ -200,14 +200,14 @@ CalcAnswer answerWords(const Words& words) {
         return invalid("not 12 hexadecimal digits: '" + std::string(words.items[1]) + "'");
     }
     if (name == "trunc") {
-        const Int32Result result = real6::trunc(*a);
+        const Int32Result result = real6::tryTrunc(*a);
         return answered(result.error != 0 ? errorText(result.error) : std::to_string(result.value));
     }
     if (name == "decode") {
         return answered(decodeText(*a));
     }
     if (name == "sqrt") {
-        return answered(resultText(real6::sqrt(*a)));
+        return answered(resultText(real6::trySqrt(*a)));
     }
     if (name == "writeReal") {
         const auto width = parseDecimal(words.items[2], INT16_MIN, INT16_MAX);
@@ -223,7 +223,7 @@ CalcAnswer answerWords(const Words& words) {
         return invalid("not 12 hexadecimal digits: '" + std::string(words.items[2]) + "'");
     }
     if (name == "compare") {
-        return answered(orderText(real6::compare(*a, *b)));
+        return answered(orderText(real6::orderOf(*a, *b)));
     }
     return answered(resultText((**binaryOperationNamed(name))(*a, *b)));
 }

@@ -22,16 +22,17 @@ inline std::uint32_t triangular(std::int32_t i) {
 
 // The program's last trial divisor for x: trunc(sqrt(x)) in Real6.
 inline std::int32_t trialBound(std::uint32_t x) {
-    const Real6 root = real6::sqrt(real6::fromInt32(static_cast<std::int32_t>(x))).value;
-    return real6::trunc(root).value;
+    const Real6 root = real6::trySqrt(real6::exactFromInt32(static_cast<std::int32_t>(x))).value;
+    return real6::tryTrunc(root).value;
 }
 
 // "x / j is whole" by the general Real6 steps of the loop.
 inline bool real6QuotientIsWhole(std::uint32_t x, std::int32_t j) {
-    const Real6 quotient =
-        real6::divide(real6::fromInt32(static_cast<std::int32_t>(x)), real6::fromInt32(j)).value;
-    const std::int32_t whole = real6::trunc(quotient).value;
-    return real6::compare(quotient, real6::fromInt32(whole)) == Real6Order::equal;
+    const Real6 quotient = real6::tryDivide(real6::exactFromInt32(static_cast<std::int32_t>(x)),
+                                            real6::exactFromInt32(j))
+                               .value;
+    const std::int32_t whole = real6::tryTrunc(quotient).value;
+    return real6::orderOf(quotient, real6::exactFromInt32(whole)) == Real6Order::equal;
 }
 
 struct SweepFailure {

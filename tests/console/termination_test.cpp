@@ -9,7 +9,9 @@
 #include <ostream>
 #include <string>
 
+#include "console/platform.h"
 #include "console/source_location.h"
+#include "console/termination_steps.h"
 #include "support/child_run.h"
 #include "support/console_fixture.h"
 

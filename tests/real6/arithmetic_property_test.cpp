@@ -178,9 +178,9 @@ TEST(Real6AddProperty, SameSignSumIsTheExactSumRoundedToNearest) {
         const Exact x = exactOf(large);
         const Exact y = exactOf(small);
         const Exact sum{negative, shifted(x.magnitude, x.power - y.power) + y.magnitude, y.power};
-        ASSERT_EQ(real6::add(large, small), nearest(sum))
+        ASSERT_EQ(real6::tryAdd(large, small), nearest(sum))
             << ::testing::PrintToString(large) << " + " << ::testing::PrintToString(small);
-        ASSERT_EQ(real6::add(small, large), nearest(sum));
+        ASSERT_EQ(real6::tryAdd(small, large), nearest(sum));
     }
 }
 
@@ -201,12 +201,12 @@ TEST(Real6AddProperty, DifferenceIsNearestOrOneUnitFurtherFromZero) {
         const Exact difference{aLarger ? negative : !negative,
                                aLarger ? aligned - y.magnitude : y.magnitude - aligned, y.power};
         const Real6Result expected = nearest(difference);
-        const Real6Result result = real6::subtract(a, b);
+        const Real6Result result = real6::trySubtract(a, b);
         ASSERT_EQ(result.error, 0);
         Real6 negatedB = b;
         negatedB.bytes[5] = static_cast<std::uint8_t>(negatedB.bytes[5] ^ 0x80U);
-        ASSERT_EQ(real6::add(a, negatedB), result);
-        ASSERT_EQ(real6::add(negatedB, a), result);
+        ASSERT_EQ(real6::tryAdd(a, negatedB), result);
+        ASSERT_EQ(real6::tryAdd(negatedB, a), result);
         if (high - low <= 8) {
             ASSERT_EQ(result, expected);
             continue;
@@ -235,7 +235,7 @@ TEST(Real6MultiplyProperty, ProductIsTheExactProductRoundedToNearest) {
         const Exact x = exactOf(a);
         const Exact y = exactOf(b);
         const Exact product{x.negative != y.negative, x.magnitude * y.magnitude, x.power + y.power};
-        ASSERT_EQ(real6::multiply(a, b), nearest(product))
+        ASSERT_EQ(real6::tryMultiply(a, b), nearest(product))
             << ::testing::PrintToString(a) << " * " << ::testing::PrintToString(b);
     }
 }
@@ -257,7 +257,7 @@ TEST(Real6DivideProperty, QuotientIsTheExactQuotientRoundedToNearest) {
         // discarded part is below one unit of it and the half-way test uses whole units.
         const Exact quotient{x.negative != y.negative, (x.magnitude << 80U) / y.magnitude,
                              x.power - y.power - 80};
-        ASSERT_EQ(real6::divide(a, b), nearest(quotient))
+        ASSERT_EQ(real6::tryDivide(a, b), nearest(quotient))
             << ::testing::PrintToString(a) << " / " << ::testing::PrintToString(b);
     }
 }
@@ -269,11 +269,12 @@ TEST(Real6DivideProperty, IntegerQuotientIsWholeExactlyWhenTheDivisorDivides) {
         // Small divisors divide often; large ones test the wide quotients.
         const std::uint32_t range = (i % 2U == 0) ? 64U : 46341U;
         const auto j = static_cast<std::int32_t>(2U + random() % range);
-        const Real6Result q = real6::divide(real6::fromInt32(x), real6::fromInt32(j));
+        const Real6Result q = real6::tryDivide(real6::exactFromInt32(x), real6::exactFromInt32(j));
         ASSERT_EQ(q.error, 0);
-        const bool whole = real6::compare(q.value, real6::fromInt32(x / j)) == Real6Order::equal;
+        const bool whole =
+            real6::orderOf(q.value, real6::exactFromInt32(x / j)) == Real6Order::equal;
         ASSERT_EQ(whole, x % j == 0) << x << " / " << j;
-        ASSERT_EQ(real6::divide(real6::fromInt32(x), real6::fromInt32(2)),
+        ASSERT_EQ(real6::tryDivide(real6::exactFromInt32(x), real6::exactFromInt32(2)),
                   nearest(Exact{false, static_cast<Wide>(x), -1}))
             << x;
     }
@@ -344,16 +345,16 @@ TEST(Real6CompareProperty, AgreesWithTheExactOrder) {
                 b = a;
                 break;
         }
-        ASSERT_EQ(real6::compare(a, b), exactOrder(a, b))
+        ASSERT_EQ(real6::orderOf(a, b), exactOrder(a, b))
             << ::testing::PrintToString(a) << " vs " << ::testing::PrintToString(b);
     }
 }
 
 void expectRoundTrip(std::int32_t n) {
-    const Real6 x = real6::fromInt32(n);
+    const Real6 x = real6::exactFromInt32(n);
     const Exact v{n < 0, static_cast<Wide>(n < 0 ? -static_cast<std::int64_t>(n) : n), 0};
     ASSERT_EQ((Real6Result{x, 0}), nearest(v)) << n;
-    const Int32Result back = real6::trunc(x);
+    const Int32Result back = real6::tryTrunc(x);
     ASSERT_EQ(back.error, 0) << n;
     ASSERT_EQ(back.value, n);
 }
@@ -383,7 +384,7 @@ TEST(Real6TruncProperty, TruncIsTheValueRoundedTowardZero) {
         const Exact v = exactOf(a);
         const Wide whole = v.power >= 0 ? shifted(v.magnitude, v.power)
                                         : v.magnitude >> static_cast<std::uint32_t>(-v.power);
-        const Int32Result result = real6::trunc(a);
+        const Int32Result result = real6::tryTrunc(a);
         const Wide limit = v.negative ? Wide{1} << 31U : (Wide{1} << 31U) - 1U;
         if (whole > limit) {
             ASSERT_EQ(result.error, kErrorInvalidOperation) << ::testing::PrintToString(a);
@@ -397,15 +398,15 @@ TEST(Real6TruncProperty, TruncIsTheValueRoundedTowardZero) {
 
 TEST(Real6SqrtProperty, SquaresHaveExactRootsAndNeighboursBracketThem) {
     for (std::int32_t k = 1; k <= 46340; ++k) {
-        const Real6 root = real6::fromInt32(k);
+        const Real6 root = real6::exactFromInt32(k);
         const std::int32_t square = k * k;
-        ASSERT_EQ(real6::sqrt(real6::fromInt32(square)), (Real6Result{root, 0})) << k;
-        const Real6 below = real6::sqrt(real6::fromInt32(square - 1)).value;
-        ASSERT_EQ(real6::compare(below, root), Real6Order::less) << k;
+        ASSERT_EQ(real6::trySqrt(real6::exactFromInt32(square)), (Real6Result{root, 0})) << k;
+        const Real6 below = real6::trySqrt(real6::exactFromInt32(square - 1)).value;
+        ASSERT_EQ(real6::orderOf(below, root), Real6Order::less) << k;
         if (square < INT32_MAX) {
-            const Real6 above = real6::sqrt(real6::fromInt32(square + 1)).value;
-            ASSERT_EQ(real6::compare(above, root), Real6Order::greater) << k;
-            ASSERT_EQ(real6::compare(above, real6::fromInt32(k + 1)), Real6Order::less) << k;
+            const Real6 above = real6::trySqrt(real6::exactFromInt32(square + 1)).value;
+            ASSERT_EQ(real6::orderOf(above, root), Real6Order::greater) << k;
+            ASSERT_EQ(real6::orderOf(above, real6::exactFromInt32(k + 1)), Real6Order::less) << k;
         }
     }
 }
@@ -420,10 +421,11 @@ TEST(Real6SqrtProperty, IntegerRootBoundHoldsForRandomIntegers) {
                 k += bit;
             }
         }
-        const Real6 r = real6::sqrt(real6::fromInt32(x)).value;
-        const Real6Order low = real6::compare(real6::fromInt32(static_cast<std::int32_t>(k)), r);
+        const Real6 r = real6::trySqrt(real6::exactFromInt32(x)).value;
+        const Real6Order low =
+            real6::orderOf(real6::exactFromInt32(static_cast<std::int32_t>(k)), r);
         ASSERT_EQ(low, k * k == x ? Real6Order::equal : Real6Order::less) << x;
-        ASSERT_EQ(real6::compare(real6::fromInt32(static_cast<std::int32_t>(k + 1)), r),
+        ASSERT_EQ(real6::orderOf(real6::exactFromInt32(static_cast<std::int32_t>(k + 1)), r),
                   Real6Order::greater)
             << x;
     }
@@ -433,7 +435,7 @@ TEST(Real6SqrtProperty, RootIsWithinTwoUnitsOfTheExactRoot) {
     OperandSource source(9);
     for (std::uint32_t i = 0; i < kSamples; ++i) {
         const Real6 a = source.make(source.exponent(), false);
-        const Real6Result r = real6::sqrt(a);
+        const Real6Result r = real6::trySqrt(a);
         ASSERT_EQ(r.error, 0);
         const Exact x = exactOf(a);
         const Exact y = exactOf(r.value);

@@ -10,7 +10,7 @@
 namespace trigroups {
 namespace {
 
-using real6::fromInt32;
+using real6::exactFromInt32;
 
 constexpr const char* kLargest = "FF FF FF FF FF 7F";
 constexpr const char* kZero = "00 00 00 00 00 00";
@@ -40,15 +40,16 @@ TEST(Real6FromInt32, GivesTheByteImages) {
         {210, "88 00 00 00 00 52"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(fromInt32(c.n), real6FromHex(c.bytes)) << c.n;
+        EXPECT_EQ(exactFromInt32(c.n), real6FromHex(c.bytes)) << c.n;
     }
 }
 
 TEST(Real6Format, ValuesThatNoIntegerGives) {
     // 0.5, 2^40 and the largest value, reached by exact operations.
-    EXPECT_EQ(real6::divide(fromInt32(1), fromInt32(2)), ok("80 00 00 00 00 00"));
-    EXPECT_EQ(real6::multiply(fromInt32(1 << 20), fromInt32(1 << 20)), ok("A9 00 00 00 00 00"));
-    EXPECT_EQ(real6::subtract(real6FromHex(kLargest), real6FromHex("D6 00 00 00 00 00")),
+    EXPECT_EQ(real6::tryDivide(exactFromInt32(1), exactFromInt32(2)), ok("80 00 00 00 00 00"));
+    EXPECT_EQ(real6::tryMultiply(exactFromInt32(1 << 20), exactFromInt32(1 << 20)),
+              ok("A9 00 00 00 00 00"));
+    EXPECT_EQ(real6::trySubtract(real6FromHex(kLargest), real6FromHex("D6 00 00 00 00 00")),
               ok(kLargest));
 }
 
@@ -67,7 +68,7 @@ void expectAll(Real6Result (*operation)(Real6, Real6), const std::vector<BinaryC
 
 TEST(Real6Add, RoundsSumsAndKeepsOperandsWhereTheStepsReturnThem) {
     expectAll(
-        real6::add,
+        real6::tryAdd,
         {
             {"1 + 1", kOne, kOne, ok("82 00 00 00 00 00")},
             {"2^40 + 1, half away from zero", "A9 00 00 00 00 00", kOne, ok("A9 01 00 00 00 00")},
@@ -99,7 +100,7 @@ TEST(Real6Add, RoundsSumsAndKeepsOperandsWhereTheStepsReturnThem) {
 
 TEST(Real6Subtract, DropsAlignedBitsAndUnderflowsToZero) {
     expectAll(
-        real6::subtract,
+        real6::trySubtract,
         {
             {"1 - (2^-9 + 129 * 2^-48)", kOne, "78 81 00 00 00 00", ok("80 00 00 00 80 7F")},
             {"1.5 * 2^-128 - 2^-128", "01 00 00 00 00 40", "01 00 00 00 00 00", ok(kZero)},
@@ -118,7 +119,7 @@ TEST(Real6Subtract, DropsAlignedBitsAndUnderflowsToZero) {
 }
 
 TEST(Real6Multiply, RoundsHalfAwayAndMeetsTheRangeEnds) {
-    expectAll(real6::multiply,
+    expectAll(real6::tryMultiply,
               {
                   {"6 * 35", "83 00 00 00 00 40", "86 00 00 00 00 0C", ok("88 00 00 00 00 52")},
                   {"-6 * 35", "83 00 00 00 00 C0", "86 00 00 00 00 0C", ok("88 00 00 00 00 D2")},
@@ -140,7 +141,7 @@ TEST(Real6Multiply, RoundsHalfAwayAndMeetsTheRangeEnds) {
 
 TEST(Real6Divide, RoundsToNearestAndRaisesItsErrors) {
     expectAll(
-        real6::divide,
+        real6::tryDivide,
         {
             {"1 / 0", kOne, kZero, err(kErrorDivisionByZero)},
             {"0 / 0", kZero, kZero, err(kErrorDivisionByZero)},
@@ -180,7 +181,7 @@ TEST(Real6Compare, OrdersBySignThenMagnitude) {
         {"00 00 00 00 00 80", "01 00 00 00 00 80", Real6Order::greater},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(real6::compare(real6FromHex(c.a), real6FromHex(c.b)), c.expected)
+        EXPECT_EQ(real6::orderOf(real6FromHex(c.a), real6FromHex(c.b)), c.expected)
             << c.a << " vs " << c.b;
     }
 }
@@ -206,7 +207,7 @@ TEST(Real6Trunc, RoundsTowardZeroWithinThe32BitRange) {
         {kLargest, 0, kErrorInvalidOperation},
     };
     for (const auto& c : cases) {
-        const Int32Result result = real6::trunc(real6FromHex(c.a));
+        const Int32Result result = real6::tryTrunc(real6FromHex(c.a));
         EXPECT_EQ(result.error, c.error) << c.a;
         if (c.error == 0) {
             EXPECT_EQ(result.value, c.value) << c.a;
@@ -231,7 +232,7 @@ TEST(Real6Sqrt, GivesTheWorkedRoots) {
         {"82 00 00 00 00 40", ok("81 C3 42 D7 B3 5D")},  // 3
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(real6::sqrt(real6FromHex(c.a)), c.expected) << c.a;
+        EXPECT_EQ(real6::trySqrt(real6FromHex(c.a)), c.expected) << c.a;
     }
 }
 
@@ -242,7 +243,8 @@ TEST(Real6Sqrt, SquareTriangularNumbersHaveExactRoots) {
     } cases[] = {{36, 6},         {1225, 35},       {41616, 204},
                  {1413721, 1189}, {48024900, 6930}, {1631432881, 40391}};
     for (const auto& c : cases) {
-        EXPECT_EQ(real6::sqrt(fromInt32(c.square)), (Real6Result{fromInt32(c.root), 0}))
+        EXPECT_EQ(real6::trySqrt(exactFromInt32(c.square)),
+                  (Real6Result{exactFromInt32(c.root), 0}))
             << c.square;
     }
 }

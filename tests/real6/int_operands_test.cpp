@@ -1,5 +1,4 @@
-// divideInt32 against the exact rounded quotient and against the general divide, over every
-// divisor it accepts.
+// The integer-operand forms against the core operations they stand for.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -7,136 +6,11 @@
 #include <vector>
 
 #include "real6/real6.h"
-#include "real6/real6_int.h"
+#include "real6/real6_int_operands.h"
 
 namespace trigroups::real6 {
 namespace {
 
-__extension__ typedef unsigned __int128 UInt128;
-
-// The Real6 nearest to x / j, from the rational itself: the scale s puts x * 2^s / j into
-// [2^39, 2^40), and the rounded significand m stands for m * 2^-s.
-Real6 nearestQuotient(std::uint32_t x, std::uint32_t j) {
-    int scale = 0;
-    auto scaled = [&](int s) {
-        return s >= 0 ? (static_cast<UInt128>(x) << s) : (static_cast<UInt128>(x) >> -s);
-    };
-    while (scaled(scale) / j >= (UInt128{1} << 40)) {
-        --scale;
-    }
-    while (scaled(scale) / j < (UInt128{1} << 39)) {
-        ++scale;
-    }
-    const UInt128 numerator = scaled(scale);
-    std::uint64_t m = static_cast<std::uint64_t>(numerator / j);
-    const UInt128 remainder = numerator % j;
-    if (2 * remainder >= j) {
-        ++m;
-    }
-    if (m == (std::uint64_t{1} << 40)) {
-        m >>= 1;
-        --scale;
-    }
-    Real6 r;
-    r.bytes[0] = static_cast<std::uint8_t>(168 - scale);
-    for (int i = 1; i < 6; ++i) {
-        r.bytes[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(m >> (8 * (i - 1)));
-    }
-    r.bytes[5] &= 0x7F;
-    return r;
-}
-
-std::vector<std::uint32_t> dividendsFor(std::uint32_t j, std::mt19937& random) {
-    constexpr std::uint32_t kLargest = 2147483647U;
-    std::vector<std::uint32_t> xs = {j,
-                                     j + 1,
-                                     2 * j - 1,
-                                     2 * j,
-                                     2 * j + 1,
-                                     j * j - 1,
-                                     j * j,
-                                     j * j + 1,
-                                     kLargest,
-                                     kLargest - 1,
-                                     kLargest / j * j,
-                                     1U << 30,
-                                     (1U << 30) - 1,
-                                     2147450880U};
-    for (int k = 0; k < 8; ++k) {
-        const auto x = static_cast<std::uint32_t>(j + random() % (kLargest - j));
-        xs.push_back(x);
-        xs.push_back(x / j * j);
-    }
-    std::vector<std::uint32_t> valid;
-    for (std::uint32_t x : xs) {
-        if (x >= j && x <= kLargest) {
-            valid.push_back(x);
-        }
-    }
-    return valid;
-}
-
-TEST(DivideInt32, MatchesExactQuotientAndGeneralDivideForEveryDivisor) {
-    std::mt19937 random(20261222);
-    ReciprocalTable table;
-    table.build();
-    for (std::uint32_t j = 2; j <= static_cast<std::uint32_t>(kLargestReciprocalDivisor); ++j) {
-        const auto divisor = static_cast<std::int32_t>(j);
-        ASSERT_EQ(table.of(divisor), reciprocalOf(j));
-        for (std::uint32_t x : dividendsFor(j, random)) {
-            const auto dividend = static_cast<std::int32_t>(x);
-            const Real6 fast = divideInt32(dividend, divisor, table.of(divisor));
-            ASSERT_EQ(fast, nearestQuotient(x, j)) << x << " / " << j;
-            const Real6Result general = divide(fromInt32(dividend), fromInt32(divisor));
-            ASSERT_EQ(general.error, 0U);
-            ASSERT_EQ(fast, general.value) << x << " / " << j;
-        }
-    }
-}
-
-// The trial loop's way: the layout found at the start of each run of divisors serves the
-// whole run, for dividends across the range and every divisor up to their square root.
-TEST(DivideInt32, RunLayoutsGiveTheGeneralQuotientUpToTheSquareRoot) {
-    std::mt19937 random(7);
-    ReciprocalTable table;
-    table.build();
-    std::vector<std::uint32_t> xs = {
-        3,          36,         1225,     41616,          1413721,        48024900, 1631432881,
-        2147450880, 2147483647, 1U << 30, (1U << 30) - 1, (1U << 30) + 1, 1U << 20, 999999937};
-    for (int k = 0; k < 40; ++k) {
-        xs.push_back(static_cast<std::uint32_t>(4 + random() % 2147483643U));
-    }
-    for (std::uint32_t x : xs) {
-        const auto dividend = static_cast<std::int32_t>(x);
-        std::uint32_t last = 2;
-        while ((last + 1) * (last + 1) <= x && last + 1 <= 46341U) {
-            ++last;
-        }
-        std::int32_t j = 2;
-        while (j <= static_cast<std::int32_t>(last)) {
-            const QuotientLayout layout = quotientLayout(dividend, j);
-            ASSERT_GE(layout.lastDivisor, j);
-            for (; j <= layout.lastDivisor && j <= static_cast<std::int32_t>(last); ++j) {
-                const Bits fast = divideInt32Bits(dividend, j, table.of(j), layout);
-                const Real6Result general = divide(fromInt32(dividend), fromInt32(j));
-                ASSERT_EQ(storeBits(fast), general.value) << x << " / " << j;
-            }
-        }
-    }
-}
-
-TEST(DivideInt32, WholeExactlyWhenTheDivisorDivides) {
-    const std::uint32_t x = 2147450880U;  // T(65535) = 3 * 5 * 17 * 257 * 2^15: many divisors
-    ReciprocalTable table;
-    table.build();
-    for (std::uint32_t j = 2; j * j <= x; ++j) {
-        const auto divisor = static_cast<std::int32_t>(j);
-        const Bits q = divideInt32Bits(static_cast<std::int32_t>(x), divisor, table.of(divisor));
-        EXPECT_EQ(isWholeBits(q), x % j == 0) << j;
-    }
-}
-
-// The loop's short forms against the general operations they stand for.
 TEST(IntegerOperandForms, AgreeWithTheGeneralOperations) {
     std::mt19937 random(11);
     std::vector<Bits> values = {fromInt32Bits(1), fromInt32Bits(2), fromInt32Bits(INT32_MAX),
@@ -153,10 +27,12 @@ TEST(IntegerOperandForms, AgreeWithTheGeneralOperations) {
     }
     for (Bits q : values) {
         const Real6 value = storeBits(q);
-        const Int32Result whole = trunc(value);
+        const Int32Result whole = tryTrunc(value);
         ASSERT_EQ(whole.error, 0U);
-        EXPECT_EQ(isWholeBits(q), compare(value, fromInt32(whole.value)) == Real6Order::equal);
-        EXPECT_EQ(storeBits(fromInt32Bits(whole.value)), fromInt32(whole.value));
+        EXPECT_EQ(storeBits(fromInt32Bits(whole.value)), exactFromInt32(whole.value));
+        // The trial loop's root test: whether q is its own whole part.
+        EXPECT_EQ(equalBits(q, fromInt32Bits(whole.value)),
+                  orderOf(value, exactFromInt32(whole.value)) == Real6Order::equal);
         EXPECT_EQ(truncBits(q).value, whole.value);
     }
     const Bits zeros[] = {0, loadBits(Real6{{0, 1, 0, 0, 0, 0x80}}),

@@ -239,9 +239,9 @@ TEST(Real6MatchesReference, AddAndSubtract) {
     for (std::uint32_t i = 0; i < 100'000U * kDensity; ++i) {
         const Pair p = sumOperands(sampler);
         for (const Pair& q : {p, Pair{p.b, p.a}}) {
-            ASSERT_EQ(real6::add(q.a, q.b), fromReference(reference::add(q.a.bytes, q.b.bytes)))
+            ASSERT_EQ(real6::tryAdd(q.a, q.b), fromReference(reference::add(q.a.bytes, q.b.bytes)))
                 << hex(q.a) << " + " << hex(q.b);
-            ASSERT_EQ(real6::subtract(q.a, q.b),
+            ASSERT_EQ(real6::trySubtract(q.a, q.b),
                       fromReference(reference::subtract(q.a.bytes, q.b.bytes)))
                 << hex(q.a) << " - " << hex(q.b);
         }
@@ -252,7 +252,7 @@ TEST(Real6MatchesReference, Multiply) {
     Sampler sampler(12);
     for (std::uint32_t i = 0; i < 100'000U * kDensity; ++i) {
         const Pair p = scalingOperands(sampler, false);
-        ASSERT_EQ(real6::multiply(p.a, p.b),
+        ASSERT_EQ(real6::tryMultiply(p.a, p.b),
                   fromReference(reference::multiply(p.a.bytes, p.b.bytes)))
             << hex(p.a) << " * " << hex(p.b);
     }
@@ -262,7 +262,8 @@ TEST(Real6MatchesReference, Divide) {
     Sampler sampler(13);
     for (std::uint32_t i = 0; i < 100'000U * kDensity; ++i) {
         const Pair p = scalingOperands(sampler, true);
-        ASSERT_EQ(real6::divide(p.a, p.b), fromReference(reference::divide(p.a.bytes, p.b.bytes)))
+        ASSERT_EQ(real6::tryDivide(p.a, p.b),
+                  fromReference(reference::divide(p.a.bytes, p.b.bytes)))
             << hex(p.a) << " / " << hex(p.b);
     }
 }
@@ -286,7 +287,7 @@ TEST(Real6MatchesReference, Compare) {
                 b = sampler.withExponent(a.bytes[0]);
                 break;
         }
-        ASSERT_EQ(static_cast<std::int32_t>(real6::compare(a, b)),
+        ASSERT_EQ(static_cast<std::int32_t>(real6::orderOf(a, b)),
                   reference::compare(a.bytes, b.bytes))
             << hex(a) << " vs " << hex(b);
     }
@@ -299,12 +300,12 @@ TEST(Real6MatchesReference, FromInt32AndTrunc) {
         const std::uint64_t bits = (std::uint64_t{sampler.below(0xFFFFFFFFU)} << 1U) | 1U;
         const auto raw = static_cast<std::uint32_t>(length == 0 ? 0U : bits >> (33U - length));
         const auto n = static_cast<std::int32_t>(sampler.coin() ? 0U - raw : raw);
-        ASSERT_EQ(real6::fromInt32(n).bytes, reference::fromInt32(n)) << n;
+        ASSERT_EQ(real6::exactFromInt32(n).bytes, reference::fromInt32(n)) << n;
 
         // Around the 32-bit range mostly, anywhere sometimes.
         const Real6 a = sampler.below(4) == 0 ? sampler.operand()
                                               : sampler.withExponent(120U + sampler.below(45));
-        const Int32Result got = real6::trunc(a);
+        const Int32Result got = real6::tryTrunc(a);
         const reference::IntOutcome want = reference::trunc(a.bytes);
         ASSERT_EQ(got.error, want.error) << hex(a);
         ASSERT_EQ(got.value, want.value) << hex(a);
@@ -312,7 +313,7 @@ TEST(Real6MatchesReference, FromInt32AndTrunc) {
 }
 
 ::testing::AssertionResult sqrtMatches(const Real6& a) {
-    const Real6Result got = real6::sqrt(a);
+    const Real6Result got = real6::trySqrt(a);
     const Real6Result want = fromReference(reference::sqrt(a.bytes));
     if (got == want) {
         return ::testing::AssertionSuccess();
@@ -341,14 +342,14 @@ TEST(Real6MatchesReference, SqrtOfIntegers) {
     // Every integer up to a bound, then integers of every bit length below 2^31.
     const auto dense = static_cast<std::int32_t>(20'000U * kDensity);
     for (std::int32_t n = 1; n <= dense; ++n) {
-        ASSERT_TRUE(sqrtMatches(real6::fromInt32(n)));
+        ASSERT_TRUE(sqrtMatches(real6::exactFromInt32(n)));
     }
     Sampler sampler(17);
     for (std::uint32_t i = 0; i < 50'000U * kDensity; ++i) {
         const std::uint32_t length = 1U + sampler.below(31);
         const std::uint32_t top = 1U << (length - 1U);
         const auto n = static_cast<std::int32_t>(top | (sampler.below(0x7FFFFFFFU) & (top - 1U)));
-        ASSERT_TRUE(sqrtMatches(real6::fromInt32(n)));
+        ASSERT_TRUE(sqrtMatches(real6::exactFromInt32(n)));
     }
 }
 

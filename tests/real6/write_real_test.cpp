@@ -24,10 +24,10 @@ class WriteRealTest : public ConsoleTest {
 
 TEST_F(WriteRealTest, PlacesTheTextInItsField) {
     ConsoleWriter& out = writer();
-    writeReal(out, real6::fromInt32(31), 10, 3);   // "    31.000"
-    writeReal(out, real6::fromInt32(-7), 12, -1);  // "-7.00000E+00"
-    writeReal(out, real6::fromInt32(31), -5, 0);   // "31"
-    writeReal(out, real6::fromInt32(31), 25, -1);  // eight blanks, then " 3.1000000000E+01"
+    writeReal(out, real6::exactFromInt32(31), 10, 3);   // "    31.000"
+    writeReal(out, real6::exactFromInt32(-7), 12, -1);  // "-7.00000E+00"
+    writeReal(out, real6::exactFromInt32(31), -5, 0);   // "31"
+    writeReal(out, real6::exactFromInt32(31), 25, -1);  // eight blanks, then " 3.1000000000E+01"
     out.endLine();
     EXPECT_EQ(os().output(), "    31.000-7.00000E+0031         3.1000000000E+01\r\n");
 }
@@ -37,7 +37,7 @@ TEST_F(WriteRealTest, WritesNothingWhileACodeIsPending) {
     ConsoleWriter& out = writer();
     out.writeText("x", 0);
     out.endWrite();  // fails: the code stays pending
-    writeReal(out, real6::fromInt32(31), 1, 0);
+    writeReal(out, real6::exactFromInt32(31), 1, 0);
     out.endLine();
     EXPECT_EQ(ioResult(), EIO);
     ASSERT_EQ(os().written.size(), 1U);
