@@ -5,7 +5,7 @@
 
 #include "app/divisor_sum.h"
 #include "real6/real6.h"
-#include "tests/app/exact_real.h"
+#include "tests/support/real6_exact.h"
 
 namespace trigroups {
 namespace {

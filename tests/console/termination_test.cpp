@@ -10,8 +10,8 @@
 #include <string>
 
 #include "console/source_location.h"
-#include "support/child_run.h"
-#include "support/console_fixture.h"
+#include "tests/support/child_run.h"
+#include "tests/support/console_fixture.h"
 
 namespace trigroups::fake {
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "console/int32_text.h"
-#include "support/console_fixture.h"
+#include "tests/support/console_fixture.h"
 
 namespace trigroups::fake {
 namespace {

@@ -1,8 +1,8 @@
 // Properties of the six-byte real over many random and edge operands, checked against exact
 // values worked out here from each operand's rational form, M * 2^(e - 168).
 //
-// Release builds sample millions of operands; builds without NDEBUG (the sanitizer build
-// among them) sample a tenth as many so that the suite stays quick there.
+// The full sample density takes millions of operands; the sparse one (the sanitizer build) a
+// tenth as many so that the suite stays quick there.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,18 +10,14 @@
 #include <random>
 
 #include "real6/real6.h"
-#include "tests/real6/real6_hex.h"
+#include "tests/support/real6_hex.h"
+#include "tests/support/sample_density.h"
 
 namespace trigroups {
 namespace {
 
 __extension__ typedef unsigned __int128 Wide;
 
-#ifdef NDEBUG
-constexpr bool kSampleDensely = true;
-#else
-constexpr bool kSampleDensely = false;
-#endif
 constexpr std::uint32_t kSamples = kSampleDensely ? 2'000'000 : 200'000;
 
 // ±magnitude × 2^power, exactly.

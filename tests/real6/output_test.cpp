@@ -7,24 +7,12 @@
 
 #include "real6/real6.h"
 #include "real6/real6_output.h"
+#include "tests/support/sample_density.h"
 
 namespace trigroups::real6 {
 namespace {
 
 __extension__ typedef unsigned __int128 UInt128;
-
-// The sanitizer build runs the dense samples with a larger stride.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
 
 Real6 fromBytes(std::uint8_t b0, std::uint8_t b1, std::uint8_t b2, std::uint8_t b3, std::uint8_t b4,
                 std::uint8_t b5) {
@@ -440,8 +428,8 @@ void expectWholeNumberDigits(std::uint64_t n) {
 TEST(WholeNumbers, BelowTenToTheElevenComeOutExact) {
     constexpr std::uint64_t kLimit = 100000000000;
     // Every number up to a bound, then a dense stride across the rest of the range.
-    const std::uint64_t everyUpTo = kSanitized ? 20000 : 200000;
-    const std::uint64_t stride = kSanitized ? 199999 : 19997;
+    const std::uint64_t everyUpTo = kSampleDensely ? 200000 : 20000;
+    const std::uint64_t stride = kSampleDensely ? 19997 : 199999;
     for (std::uint64_t n = 0; n < everyUpTo; ++n) {
         expectWholeNumberDigits(n);
     }

@@ -3,8 +3,8 @@
 // gap that matters, near-cancellation, values near powers of two and ten, integers, zeros with
 // junk bits and the ends of the range.
 //
-// Release builds sample millions of operands; builds without NDEBUG (the sanitizer build
-// among them) sample a tenth as many so that the suite stays quick there.
+// The full sample density takes millions of operands; the sparse one (the sanitizer build) a
+// tenth as many so that the suite stays quick there.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -14,17 +14,14 @@
 
 #include "real6/real6.h"
 #include "real6/real6_output.h"
-#include "tests/real6/real6_hex.h"
+#include "tests/support/real6_hex.h"
 #include "tests/support/real6_reference.h"
+#include "tests/support/sample_density.h"
 
 namespace trigroups {
 namespace {
 
-#ifdef NDEBUG
-constexpr std::uint32_t kDensity = 10;
-#else
-constexpr std::uint32_t kDensity = 1;
-#endif
+constexpr std::uint32_t kDensity = kSampleDensely ? 10 : 1;
 
 constexpr std::uint64_t kFractionMask = (std::uint64_t{1} << 39U) - 1U;
 constexpr std::uint8_t kSignBit = 0x80;
