@@ -7,6 +7,7 @@
 #include "app/divisor_sum.h"
 #include "real6/real6.h"
 #include "real6/real6_checked.h"
+#include "tests/app/divisibility_sweep.h"
 #include "tests/support/real6_exact.h"
 
 namespace trigroups {
@@ -36,8 +37,6 @@ TEST(SumByDivisorThresholdLargest, RoundsTheSumOfEveryTermUpToTheLastThatFits) {
     EXPECT_EQ(state.runningSum, 2147450880);
 }
 
-constexpr std::int32_t kLastTerm = 65535;
-
 // The number of divisors of every k up to limit, each divisor marking its multiples.
 std::vector<std::int32_t> divisorCountsUpTo(std::uint32_t limit) {
     std::vector<std::int32_t> counts(limit + 1U, 0);
@@ -55,11 +54,12 @@ std::vector<std::int32_t> divisorCountsUpTo(std::uint32_t limit) {
 Real6 sumFromExactCounts(const std::vector<std::int32_t>& counts, std::int32_t m) {
     Real6 qualifying = m == 1 ? fromInt32(1) : Real6{};
     Real6 even{};
-    for (std::uint32_t i = 2; i <= kLastTerm; ++i) {
+    for (std::int32_t index = 2; index <= kLastTermBelow2To31; ++index) {
+        const auto i = static_cast<std::uint32_t>(index);
         const std::uint32_t low = i % 2U == 0 ? i / 2U : i;
         const std::uint32_t high = i % 2U == 0 ? i + 1U : (i + 1U) / 2U;
         const std::int32_t count = counts[low] * counts[high];
-        const std::uint32_t term = i * (i + 1U) / 2U;
+        const std::uint32_t term = triangular(index);
         const Real6 x = fromInt32(static_cast<std::int32_t>(term));
         if (count >= m) {
             qualifying = add(x, qualifying);
@@ -73,11 +73,11 @@ Real6 sumFromExactCounts(const std::vector<std::int32_t>& counts, std::int32_t m
 // At a threshold m a term's count decides whether the term joins the sum: a count found too
 // small shows at m = the true count, one found too large at m = the true count + 1. Both are
 // tried for the seven commonest counts, which three terms in four have, and for two of the
-// odd counts of the squares;
-// m = 0 and 1 take every term, and m = 1025, past the largest count, none, so that the even
-// terms make the answer.
+// odd counts of the squares; m = 0 and 1 take every term, and m = 1025, past the largest
+// count, none, so that the even terms make the answer.
 TEST(SumByDivisorThresholdCounts, AgreeWithExactCountsForEveryTermAtManyThresholds) {
-    const std::vector<std::int32_t> counts = divisorCountsUpTo(kLastTerm + 1U);
+    const std::vector<std::int32_t> counts =
+        divisorCountsUpTo(static_cast<std::uint32_t>(kLastTermBelow2To31) + 1U);
     std::vector<std::int32_t> thresholds = {0, 1, 1025};
     for (const std::int32_t count : {8, 16, 24, 32, 48, 64, 96, 9, 45}) {
         thresholds.push_back(count);
@@ -85,7 +85,8 @@ TEST(SumByDivisorThresholdCounts, AgreeWithExactCountsForEveryTermAtManyThreshol
     }
     for (const std::int32_t m : thresholds) {
         ProgramState state;
-        EXPECT_EQ(sumByDivisorThreshold(state, kLastTerm, m), sumFromExactCounts(counts, m))
+        EXPECT_EQ(sumByDivisorThreshold(state, kLastTermBelow2To31, m),
+                  sumFromExactCounts(counts, m))
             << "m = " << m;
     }
 }
