@@ -8,42 +8,14 @@
 
 #include "real6/real6.h"
 #include "real6/real6_int.h"
+#include "tests/support/real6_exact.h"
 
 namespace trigroups::real6 {
 namespace {
 
-__extension__ typedef unsigned __int128 UInt128;
-
-// The Real6 nearest to x / j, from the rational itself: the scale s puts x * 2^s / j into
-// [2^39, 2^40), and the rounded significand m stands for m * 2^-s.
+// The Real6 nearest to x / j, from the rational itself.
 Real6 nearestQuotient(std::uint32_t x, std::uint32_t j) {
-    int scale = 0;
-    auto scaled = [&](int s) {
-        return s >= 0 ? (static_cast<UInt128>(x) << s) : (static_cast<UInt128>(x) >> -s);
-    };
-    while (scaled(scale) / j >= (UInt128{1} << 40)) {
-        --scale;
-    }
-    while (scaled(scale) / j < (UInt128{1} << 39)) {
-        ++scale;
-    }
-    const UInt128 numerator = scaled(scale);
-    std::uint64_t m = static_cast<std::uint64_t>(numerator / j);
-    const UInt128 remainder = numerator % j;
-    if (2 * remainder >= j) {
-        ++m;
-    }
-    if (m == (std::uint64_t{1} << 40)) {
-        m >>= 1;
-        --scale;
-    }
-    Real6 r;
-    r.bytes[0] = static_cast<std::uint8_t>(168 - scale);
-    for (int i = 1; i < 6; ++i) {
-        r.bytes[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(m >> (8 * (i - 1)));
-    }
-    r.bytes[5] &= 0x7F;
-    return r;
+    return nearestReal6(false, x, j, 0).value;
 }
 
 std::vector<std::uint32_t> dividendsFor(std::uint32_t j, std::mt19937& random) {
