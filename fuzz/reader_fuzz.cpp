@@ -16,7 +16,7 @@
 
 #include "console/console_state.h"
 #include "console/console_streams.h"
-#include "support/fake_platform.h"
+#include "tests/support/fake_platform.h"
 
 namespace {
 

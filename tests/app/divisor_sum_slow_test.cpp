@@ -2,16 +2,19 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "app/divisor_sum.h"
 #include "real6/real6.h"
-#include "tests/app/exact_real.h"
+#include "real6/real6_checked.h"
+#include "tests/app/divisibility_sweep.h"
+#include "tests/support/real6_exact.h"
 
 namespace trigroups {
 namespace {
 
-// Every triangular number's count against plain integer trial division, and the square
-// triangular numbers' odd counts, up to the last one that fits 32 bits.
+// Sampled terms' counts, the square triangular numbers' odd ones among them, against plain
+// integer trial division, up to the last term that fits 32 bits.
 TEST(SumByDivisorThresholdCounts, AgreeWithIntegerCountsOverSampledTerms) {
     for (std::int32_t i : {36, 49, 100, 288, 1000, 1681, 4097, 9800, 20000, 57121, 65535}) {
         ProgramState state;
@@ -32,6 +35,60 @@ TEST(SumByDivisorThresholdLargest, RoundsTheSumOfEveryTermUpToTheLastThatFits) {
     // The exact sum is 46912496107519; past 2^40 every addition rounds.
     EXPECT_EQ(sumByDivisorThreshold(state, 65535, 0), exactReal(46912496130944));
     EXPECT_EQ(state.runningSum, 2147450880);
+}
+
+// The number of divisors of every k up to limit, each divisor marking its multiples.
+std::vector<std::int32_t> divisorCountsUpTo(std::uint32_t limit) {
+    std::vector<std::int32_t> counts(limit + 1U, 0);
+    for (std::uint32_t d = 1; d <= limit; ++d) {
+        for (std::uint32_t multiple = d; multiple <= limit; multiple += d) {
+            ++counts[multiple];
+        }
+    }
+    return counts;
+}
+
+// The first answer for n = 65535 built from exact divisor counts: T(i) = i (i + 1) / 2 with i
+// and i + 1 coprime, so its count is the product of the counts of its two coprime halves.
+// The terms are added in the program's order and with its Real6 addition.
+Real6 sumFromExactCounts(const std::vector<std::int32_t>& counts, std::int32_t m) {
+    Real6 qualifying = m == 1 ? fromInt32(1) : Real6{};
+    Real6 even{};
+    for (std::int32_t index = 2; index <= kLastTermBelow2To31; ++index) {
+        const auto i = static_cast<std::uint32_t>(index);
+        const std::uint32_t low = i % 2U == 0 ? i / 2U : i;
+        const std::uint32_t high = i % 2U == 0 ? i + 1U : (i + 1U) / 2U;
+        const std::int32_t count = counts[low] * counts[high];
+        const std::uint32_t term = triangular(index);
+        const Real6 x = fromInt32(static_cast<std::int32_t>(term));
+        if (count >= m) {
+            qualifying = add(x, qualifying);
+        } else if (term % 2U == 0) {
+            even = add(x, even);
+        }
+    }
+    return compare(qualifying, Real6{}) != Real6Order::equal ? qualifying : even;
+}
+
+// At a threshold m a term's count decides whether the term joins the sum: a count found too
+// small shows at m = the true count, one found too large at m = the true count + 1. Both are
+// tried for the seven commonest counts, which three terms in four have, and for two of the
+// odd counts of the squares; m = 0 and 1 take every term, and m = 1025, past the largest
+// count, none, so that the even terms make the answer.
+TEST(SumByDivisorThresholdCounts, AgreeWithExactCountsForEveryTermAtManyThresholds) {
+    const std::vector<std::int32_t> counts =
+        divisorCountsUpTo(static_cast<std::uint32_t>(kLastTermBelow2To31) + 1U);
+    std::vector<std::int32_t> thresholds = {0, 1, 1025};
+    for (const std::int32_t count : {8, 16, 24, 32, 48, 64, 96, 9, 45}) {
+        thresholds.push_back(count);
+        thresholds.push_back(count + 1);
+    }
+    for (const std::int32_t m : thresholds) {
+        ProgramState state;
+        EXPECT_EQ(sumByDivisorThreshold(state, kLastTermBelow2To31, m),
+                  sumFromExactCounts(counts, m))
+            << "m = " << m;
+    }
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "real6/real6.h"
-#include "tests/app/exact_real.h"
+#include "tests/support/real6_exact.h"
 
 namespace trigroups {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "support/console_fixture.h"
+#include "tests/support/console_fixture.h"
 
 namespace trigroups::fake {
 namespace {

@@ -12,8 +12,8 @@
 #include "console/platform.h"
 #include "console/source_location.h"
 #include "console/termination_steps.h"
-#include "support/child_run.h"
-#include "support/console_fixture.h"
+#include "tests/support/child_run.h"
+#include "tests/support/console_fixture.h"
 
 namespace trigroups::fake {
 namespace {

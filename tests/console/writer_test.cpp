@@ -10,7 +10,7 @@
 
 #include "console/field_rule.h"
 #include "console/int32_text.h"
-#include "support/console_fixture.h"
+#include "tests/support/console_fixture.h"
 
 namespace trigroups::fake {
 namespace {

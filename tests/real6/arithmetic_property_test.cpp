@@ -1,8 +1,8 @@
 // Properties of the six-byte real over many random and edge operands, checked against exact
 // values worked out here from each operand's rational form, M * 2^(e - 168).
 //
-// Release builds sample millions of operands; builds without NDEBUG (the sanitizer build
-// among them) sample a tenth as many so that the suite stays quick there.
+// The full sample density takes millions of operands; the sparse one (the sanitizer build) a
+// tenth as many so that the suite stays quick there.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,18 +10,15 @@
 #include <random>
 
 #include "real6/real6.h"
-#include "tests/real6/real6_hex.h"
+#include "tests/support/real6_exact.h"
+#include "tests/support/real6_hex.h"
+#include "tests/support/sample_density.h"
 
 namespace trigroups {
 namespace {
 
-__extension__ typedef unsigned __int128 Wide;
+using Wide = ExactWide;
 
-#ifdef NDEBUG
-constexpr bool kSampleDensely = true;
-#else
-constexpr bool kSampleDensely = false;
-#endif
 constexpr std::uint32_t kSamples = kSampleDensely ? 2'000'000 : 200'000;
 
 // ±magnitude × 2^power, exactly.
@@ -36,67 +33,14 @@ Exact exactOf(Real6 x) {
     if (e == 0) {
         return Exact{false, 0, 0};
     }
-    Wide fraction = x.bytes[5] & 0x7FU;
-    for (int i = 4; i >= 1; --i) {
-        fraction = fraction * 256U + x.bytes[static_cast<std::size_t>(i)];
-    }
-    const Wide significand = fraction + (Wide{1} << 39U);
-    return Exact{(x.bytes[5] & 0x80U) != 0, significand, static_cast<std::int32_t>(e) - 168};
-}
-
-std::uint32_t bitLength(Wide v) {
-    std::uint32_t length = 0;
-    while (v != 0) {
-        v >>= 1U;
-        ++length;
-    }
-    return length;
+    return Exact{signBitSet(x), Wide{kExactHiddenBit | fractionBits(x)},
+                 static_cast<std::int32_t>(e) - kExactPowerOffset};
 }
 
 // The exact value rounded to 40 significant bits, to nearest, a half away from zero; zero
 // below the range, error 205 above it.
 Real6Result nearest(Exact v) {
-    if (v.magnitude == 0) {
-        return Real6Result{Real6{}, 0};
-    }
-    const std::uint32_t length = bitLength(v.magnitude);
-    Wide significand = v.magnitude;
-    std::int32_t power = v.power;
-    if (length <= 40) {
-        significand <<= 40U - length;
-        power -= static_cast<std::int32_t>(40U - length);
-    } else {
-        const std::uint32_t dropped = length - 40U;
-        const Wide unit = Wide{1} << dropped;
-        const Wide remainder = significand % unit;
-        significand /= unit;
-        if (remainder * 2U >= unit) {
-            ++significand;
-        }
-        power += static_cast<std::int32_t>(dropped);
-        if (significand == (Wide{1} << 40U)) {
-            significand /= 2U;
-            ++power;
-        }
-    }
-    const std::int32_t exponent = power + 168;
-    if (exponent <= 0) {
-        return Real6Result{Real6{}, 0};
-    }
-    if (exponent >= 256) {
-        return Real6Result{Real6{}, kErrorRealOverflow};
-    }
-    Real6 x;
-    x.bytes[0] = static_cast<std::uint8_t>(exponent);
-    Wide fraction = significand - (Wide{1} << 39U);
-    for (std::size_t i = 1; i < 6; ++i) {
-        x.bytes[i] = static_cast<std::uint8_t>(fraction % 256U);
-        fraction /= 256U;
-    }
-    if (v.negative) {
-        x.bytes[5] = static_cast<std::uint8_t>(x.bytes[5] | 0x80U);
-    }
-    return Real6Result{x, 0};
+    return nearestReal6(v.negative, v.magnitude, 1, v.power);
 }
 
 // Non-zero operands whose fractions are often all zeros, all ones or close to either, and
@@ -110,14 +54,13 @@ class OperandSource {
     }
 
     Real6 make(std::uint32_t exponent, bool negative) {
-        constexpr std::uint64_t kMask = (std::uint64_t{1} << 39U) - 1U;
-        std::uint64_t fraction = random_() & kMask;
+        std::uint64_t fraction = random_() & kExactFractionMask;
         switch (below(8)) {
             case 0:
                 fraction = below(4);
                 break;
             case 1:
-                fraction = kMask - below(4);
+                fraction = kExactFractionMask - below(4);
                 break;
             case 2:
                 fraction &= ~std::uint64_t{0xFFFF};  // low bits clear, as for integers
@@ -125,15 +68,7 @@ class OperandSource {
             default:
                 break;
         }
-        Real6 x;
-        x.bytes[0] = static_cast<std::uint8_t>(exponent);
-        for (std::size_t i = 1; i < 6; ++i) {
-            x.bytes[i] = static_cast<std::uint8_t>(fraction >> (8U * (i - 1U)));
-        }
-        if (negative) {
-            x.bytes[5] = static_cast<std::uint8_t>(x.bytes[5] | 0x80U);
-        }
-        return x;
+        return real6FromParts(exponent, negative, fraction);
     }
 
     std::uint32_t exponent() { return 1U + below(255); }
@@ -152,16 +87,6 @@ class OperandSource {
 
 Wide shifted(Wide v, std::int32_t by) {
     return v << static_cast<std::uint32_t>(by);
-}
-
-// Consecutive magnitudes have consecutive counts.
-std::uint64_t magnitudeCount(Real6 x) {
-    const Exact v = exactOf(x);
-    if (v.magnitude == 0) {
-        return 0;
-    }
-    const auto fraction = static_cast<std::uint64_t>(v.magnitude - (Wide{1} << 39U));
-    return (static_cast<std::uint64_t>(x.bytes[0]) << 39U) + fraction;
 }
 
 std::uint32_t clampedExponent(std::int32_t e) {
@@ -203,8 +128,7 @@ TEST(Real6AddProperty, DifferenceIsNearestOrOneUnitFurtherFromZero) {
         const Real6Result expected = nearest(difference);
         const Real6Result result = real6::trySubtract(a, b);
         ASSERT_EQ(result.error, 0);
-        Real6 negatedB = b;
-        negatedB.bytes[5] = static_cast<std::uint8_t>(negatedB.bytes[5] ^ 0x80U);
+        const Real6 negatedB = negated(b);
         ASSERT_EQ(real6::tryAdd(a, negatedB), result);
         ASSERT_EQ(real6::tryAdd(negatedB, a), result);
         if (high - low <= 8) {
@@ -212,7 +136,7 @@ TEST(Real6AddProperty, DifferenceIsNearestOrOneUnitFurtherFromZero) {
             continue;
         }
         // One unit further: the next value up in magnitude, exponent and fraction as one count.
-        ASSERT_EQ(result.value.bytes[5] & 0x80U, expected.value.bytes[5] & 0x80U);
+        ASSERT_EQ(signBitSet(result.value), signBitSet(expected.value));
         const std::uint64_t got = magnitudeCount(result.value);
         const std::uint64_t want = magnitudeCount(expected.value);
         ASSERT_TRUE(got == want || got == want + 1U)
@@ -291,7 +215,7 @@ Scaled scaledMagnitude(Real6 x) {
     if (v.magnitude == 0) {
         return s;
     }
-    const auto offset = static_cast<std::uint32_t>(v.power + 168);
+    const auto offset = static_cast<std::uint32_t>(v.power + kExactPowerOffset);
     for (std::uint32_t bit = 0; bit < 40U; ++bit) {
         if (((v.magnitude >> bit) & 1U) != 0) {
             const std::uint32_t at = bit + offset;

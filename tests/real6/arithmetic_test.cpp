@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "real6/real6.h"
-#include "tests/real6/real6_hex.h"
+#include "tests/support/real6_hex.h"
 
 namespace trigroups {
 namespace {

@@ -8,76 +8,25 @@
 #include "console/field_rule.h"
 #include "real6/real6.h"
 #include "real6/real6_output.h"
+#include "tests/support/real6_exact.h"
+#include "tests/support/sample_density.h"
 
 namespace trigroups::real6 {
 namespace {
 
-__extension__ typedef unsigned __int128 UInt128;
-
-// The sanitizer build runs the dense samples with a larger stride.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
+using UInt128 = ExactWide;
 
 Real6 fromBytes(std::uint8_t b0, std::uint8_t b1, std::uint8_t b2, std::uint8_t b3, std::uint8_t b4,
                 std::uint8_t b5) {
     return Real6{{b0, b1, b2, b3, b4, b5}};
 }
 
-Real6 negated(Real6 value) {
-    value.bytes[5] = static_cast<std::uint8_t>(value.bytes[5] ^ 0x80U);
-    return value;
-}
-
-// The exact value of a rational as a 40-bit significand and a power of two, rounded to
-// nearest with a half going up. Works for numerator and denominator below 2^80.
-struct ExactSignificand {
-    std::uint64_t significand;
-    std::int32_t twoPower;  // value = significand * 2^twoPower
-    bool exact;
-};
-
-ExactSignificand nearestSignificand(UInt128 numerator, UInt128 denominator) {
-    std::int32_t twoPower = 0;
-    while (numerator < (denominator << 39U)) {
-        numerator <<= 1U;
-        --twoPower;
-    }
-    while (numerator >= (denominator << 40U)) {
-        denominator <<= 1U;
-        ++twoPower;
-    }
-    const UInt128 doubled = 2U * numerator + denominator;
-    auto significand = static_cast<std::uint64_t>(doubled / (2U * denominator));
-    const bool exact = numerator % denominator == 0;
-    if (significand == (std::uint64_t{1} << 40U)) {
-        significand >>= 1U;
-        ++twoPower;
-    }
-    return {significand, twoPower, exact};
-}
-
-// The Real6 nearest to numerator / denominator (positive), from exact integer arithmetic.
+// The Real6 nearest to numerator / denominator (positive and within the range).
 Real6 nearestReal6(UInt128 numerator, UInt128 denominator) {
-    const ExactSignificand nearest = nearestSignificand(numerator, denominator);
-    const std::int32_t exponent = nearest.twoPower + 168;
-    EXPECT_GE(exponent, 1);
-    EXPECT_LE(exponent, 255);
-    Real6 value;
-    value.bytes[0] = static_cast<std::uint8_t>(exponent);
-    for (std::size_t index = 1; index < 6; ++index) {
-        value.bytes[index] = static_cast<std::uint8_t>(nearest.significand >> (8U * (index - 1U)));
-    }
-    value.bytes[5] = static_cast<std::uint8_t>(value.bytes[5] & 0x7FU);
-    return value;
+    const Real6Result nearest = trigroups::nearestReal6(false, numerator, denominator, 0);
+    EXPECT_EQ(nearest.error, 0);
+    EXPECT_NE(nearest.value.bytes[0], 0);
+    return nearest.value;
 }
 
 Real6 wholeReal6(std::uint64_t n) {
@@ -112,8 +61,9 @@ TEST(PowersOfTen, EachEntryIsTheNearestReal6ToItsExactPower) {
     for (std::uint32_t k = 0; k < kPowersOfTenCount; ++k) {
         const UInt128 exact = powerOf(10, 4U * k);
         EXPECT_EQ(powersOfTen[k], nearestReal6(exact, 1)) << "10^" << 4U * k;
-        // The first five fit in 40 significant bits and are exact.
-        EXPECT_EQ(nearestSignificand(exact, 1).exact, k <= 4) << "10^" << 4U * k;
+        // The first five fit in 40 significant bits and are exact: their odd parts, 5^4k, do.
+        const UInt128 oddPart = exact / (exact & (~exact + 1U));
+        EXPECT_EQ(oddPart < (UInt128{1} << 40U), k <= 4) << "10^" << 4U * k;
     }
     EXPECT_EQ(powersOfTen[0], fromBytes(0x81, 0x00, 0x00, 0x00, 0x00, 0x00));
     EXPECT_EQ(powersOfTen[1], fromBytes(0x8E, 0x00, 0x00, 0x00, 0x40, 0x1C));
@@ -214,10 +164,7 @@ TEST(RealDigits, EveryExponentByteGivesALeadingDigitAndAnExponentInRange) {
 
 // The value ulps units in the last place away (positive values, staying in range).
 Real6 stepUlps(Real6 value, std::int32_t ulps) {
-    std::uint64_t significand = std::uint64_t{1} << 39U;
-    for (std::size_t index = 1; index < 6; ++index) {
-        significand |= std::uint64_t{value.bytes[index]} << (8U * (index - 1U));
-    }
+    std::uint64_t significand = kExactHiddenBit | fractionBits(value);
     std::int32_t exponent = value.bytes[0];
     const auto magnitude = static_cast<std::uint64_t>(ulps < 0 ? -ulps : ulps);
     if (ulps >= 0) {
@@ -226,19 +173,13 @@ Real6 stepUlps(Real6 value, std::int32_t ulps) {
             significand >>= 1U;
             ++exponent;
         }
-    } else if (significand - magnitude < (std::uint64_t{1} << 39U)) {
+    } else if (significand - magnitude < kExactHiddenBit) {
         significand = (significand - magnitude) << 1U;
         --exponent;
     } else {
         significand -= magnitude;
     }
-    Real6 stepped;
-    stepped.bytes[0] = static_cast<std::uint8_t>(exponent);
-    for (std::size_t index = 1; index < 6; ++index) {
-        stepped.bytes[index] = static_cast<std::uint8_t>(significand >> (8U * (index - 1U)));
-    }
-    stepped.bytes[5] = static_cast<std::uint8_t>(stepped.bytes[5] & 0x7FU);
-    return stepped;
+    return real6FromParts(static_cast<std::uint32_t>(exponent), false, significand);
 }
 
 TEST(RealDigits, ValuesNextToEveryPowerOfTenStayBetweenOneAndTen) {
@@ -440,8 +381,8 @@ void expectWholeNumberDigits(std::uint64_t n) {
 TEST(WholeNumbers, BelowTenToTheElevenComeOutExact) {
     constexpr std::uint64_t kLimit = 100000000000;
     // Every number up to a bound, then a dense stride across the rest of the range.
-    const std::uint64_t everyUpTo = kSanitized ? 20000 : 200000;
-    const std::uint64_t stride = kSanitized ? 199999 : 19997;
+    const std::uint64_t everyUpTo = kSampleDensely ? 200000 : 20000;
+    const std::uint64_t stride = kSampleDensely ? 19997 : 199999;
     for (std::uint64_t n = 0; n < everyUpTo; ++n) {
         expectWholeNumberDigits(n);
     }

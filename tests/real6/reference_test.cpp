@@ -3,8 +3,8 @@
 // gap that matters, near-cancellation, values near powers of two and ten, integers, zeros with
 // junk bits and the ends of the range.
 //
-// Release builds sample millions of operands; builds without NDEBUG (the sanitizer build
-// among them) sample a tenth as many so that the suite stays quick there.
+// The full sample density takes millions of operands; the sparse one (the sanitizer build) a
+// tenth as many so that the suite stays quick there.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -14,20 +14,15 @@
 
 #include "real6/real6.h"
 #include "real6/real6_output.h"
-#include "tests/real6/real6_hex.h"
+#include "tests/support/real6_exact.h"
+#include "tests/support/real6_hex.h"
 #include "tests/support/real6_reference.h"
+#include "tests/support/sample_density.h"
 
 namespace trigroups {
 namespace {
 
-#ifdef NDEBUG
-constexpr std::uint32_t kDensity = 10;
-#else
-constexpr std::uint32_t kDensity = 1;
-#endif
-
-constexpr std::uint64_t kFractionMask = (std::uint64_t{1} << 39U) - 1U;
-constexpr std::uint8_t kSignBit = 0x80;
+constexpr std::uint32_t kDensity = kSampleDensely ? 10 : 1;
 
 Real6Result fromReference(const reference::RealOutcome& r) {
     return Real6Result{Real6{r.bytes}, r.error};
@@ -35,38 +30,6 @@ Real6Result fromReference(const reference::RealOutcome& r) {
 
 std::string hex(const Real6& x) {
     return ::testing::PrintToString(x);
-}
-
-Real6 negated(Real6 x) {
-    x.bytes[5] = static_cast<std::uint8_t>(x.bytes[5] ^ kSignBit);
-    return x;
-}
-
-bool isNegative(const Real6& x) {
-    return (x.bytes[5] & kSignBit) != 0;
-}
-
-Real6 build(std::uint32_t exponent, bool negative, std::uint64_t fraction) {
-    Real6 x;
-    x.bytes[0] = static_cast<std::uint8_t>(exponent);
-    for (std::size_t i = 1; i < 6; ++i) {
-        x.bytes[i] = static_cast<std::uint8_t>(fraction >> (8U * (i - 1U)));
-    }
-    x.bytes[5] = static_cast<std::uint8_t>((x.bytes[5] & 0x7FU) | (negative ? kSignBit : 0U));
-    return x;
-}
-
-// Exponent and fraction of a non-zero value as one count: neighbouring magnitudes differ by 1.
-std::uint64_t magnitudeCount(const Real6& x) {
-    std::uint64_t fraction = x.bytes[5] & 0x7FU;
-    for (std::size_t i = 4; i >= 1; --i) {
-        fraction = (fraction << 8U) | x.bytes[i];
-    }
-    return (std::uint64_t{x.bytes[0]} << 39U) | fraction;
-}
-
-Real6 fromMagnitudeCount(std::uint64_t count, bool negative) {
-    return build(static_cast<std::uint32_t>(count >> 39U), negative, count & kFractionMask);
 }
 
 // Sampled operands of the kinds where a fault shows.
@@ -81,12 +44,12 @@ class Sampler {
 
     // Often all zeros, all ones or close to either, or with the low bits clear.
     std::uint64_t fraction() {
-        const std::uint64_t raw = random_() & kFractionMask;
+        const std::uint64_t raw = random_() & kExactFractionMask;
         switch (below(8)) {
             case 0:
                 return below(4);
             case 1:
-                return kFractionMask - below(4);
+                return kExactFractionMask - below(4);
             case 2:
                 return raw & ~std::uint64_t{0xFFFFF};
             case 3:
@@ -96,7 +59,9 @@ class Sampler {
         }
     }
 
-    Real6 withExponent(std::uint32_t exponent) { return build(exponent, coin(), fraction()); }
+    Real6 withExponent(std::uint32_t exponent) {
+        return real6FromParts(exponent, coin(), fraction());
+    }
 
     Real6 bitPattern() {
         Real6 x;
@@ -124,7 +89,8 @@ class Sampler {
         const std::uint32_t length = 1U + below(40);
         const std::uint64_t top = std::uint64_t{1} << (length - 1U);
         const std::uint64_t value = top | (random_() & (top - 1U));
-        return build(128U + length, coin(), (value << (40U - length)) & kFractionMask);
+        return real6FromParts(128U + length, coin(),
+                              (value << (40U - length)) & kExactFractionMask);
     }
 
     // Within a few units of 10^n for n in -38..38.
@@ -161,7 +127,7 @@ class Sampler {
         if (moved < lowest || moved > highest) {
             moved = count;
         }
-        return fromMagnitudeCount(moved, isNegative(x));
+        return fromMagnitudeCount(moved, signBitSet(x));
     }
 
   private:
@@ -191,8 +157,9 @@ Pair sumOperands(Sampler& sampler) {
         }
         case 4: {  // just below and just above a power of two
             const std::uint32_t high = 2U + sampler.below(254);
-            const Real6 a = build(high, sampler.coin(), sampler.below(4));
-            const Real6 b = build(high - 1U, sampler.coin(), kFractionMask - sampler.below(4));
+            const Real6 a = real6FromParts(high, sampler.coin(), sampler.below(4));
+            const Real6 b =
+                real6FromParts(high - 1U, sampler.coin(), kExactFractionMask - sampler.below(4));
             return Pair{a, b};
         }
         default:
@@ -229,7 +196,8 @@ Pair scalingOperands(Sampler& sampler, bool forDivide) {
     Real6 b = sampler.withExponent(eb);
     if (a.bytes[0] != 0 && sampler.below(4) == 0) {
         // Significands equal or nearly: the quotient's two cases meet there.
-        b = sampler.neighbour(build(eb, sampler.coin(), magnitudeCount(a) & kFractionMask));
+        b = sampler.neighbour(
+            real6FromParts(eb, sampler.coin(), magnitudeCount(a) & kExactFractionMask));
     }
     return Pair{a, b};
 }
@@ -384,8 +352,8 @@ Real6 decimalOperand(Sampler& sampler) {
             while ((value >> length) != 0) {
                 ++length;
             }
-            return sampler.neighbour(
-                build(128U + length, sampler.coin(), (value << (40U - length)) & kFractionMask));
+            return sampler.neighbour(real6FromParts(
+                128U + length, sampler.coin(), (value << (40U - length)) & kExactFractionMask));
         }
         case 2:
             return sampler.nearPowerOfTen();

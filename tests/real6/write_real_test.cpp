@@ -8,7 +8,7 @@
 #include <string>
 
 #include "real6/real6.h"
-#include "support/console_fixture.h"
+#include "tests/support/console_fixture.h"
 
 namespace trigroups::fake {
 namespace {

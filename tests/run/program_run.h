@@ -146,7 +146,8 @@ class ProgramRun {
     bool finished_ = false;
 };
 
-inline RunOutcome runProgram(RunRequest request) {
+// One whole run: starts the program on the request and waits for its end.
+inline RunOutcome runToEnd(RunRequest request) {
     ProgramRun run(std::move(request));
     return run.finish();
 }

@@ -14,7 +14,7 @@ RunOutcome runWithInput(const std::string& input, OutputKind output = OutputKind
     RunRequest request;
     request.input = input;
     request.outputKind = output;
-    return runProgram(request);
+    return runToEnd(request);
 }
 
 // The Real6 sum is 46912496130944; eleven significant digits are written.
@@ -49,7 +49,7 @@ TEST(SlowRun, RangeStopUnderOutputFaultsEndsWith207) {
     noRoom.outputKind = OutputKind::file;
     noRoom.fileSizeLimit = 0;
     for (const RunRequest& request : {readerGone, noRoom}) {
-        const RunOutcome outcome = runProgram(request);
+        const RunOutcome outcome = runToEnd(request);
         ASSERT_TRUE(outcome.exited) << outcome;
         EXPECT_EQ(outcome.exitStatus, 207) << outcome;
         EXPECT_EQ(outcome.output, "") << outcome;

@@ -145,7 +145,7 @@ TEST_P(WholeRuns, GiveTheTextAndStatus) {
         request.input = row.input;
         request.inputKind = setup.input;
         request.outputKind = setup.output;
-        EXPECT_TRUE(endedWith(runProgram(request), row.text, row.status));
+        EXPECT_TRUE(endedWith(runToEnd(request), row.text, row.status));
     }
 }
 
@@ -155,7 +155,7 @@ RunOutcome runWithInput(const std::string& input, InputKind kind = InputKind::pi
     RunRequest request;
     request.input = input;
     request.inputKind = kind;
-    return runProgram(request);
+    return runToEnd(request);
 }
 
 TEST(RunErrorLocation, SameFailureGivesTheSameMessageOnEveryRun) {
@@ -223,7 +223,7 @@ TEST_P(OutputFaults, EndWithTheFailureCode) {
     request.input = kExampleInput;
     request.outputKind = fault.output;
     request.fileSizeLimit = fault.fileSizeLimit;
-    const RunOutcome outcome = runProgram(request);
+    const RunOutcome outcome = runToEnd(request);
     ASSERT_TRUE(outcome.exited) << outcome;
     EXPECT_EQ(outcome.exitStatus, fault.status) << outcome;
     EXPECT_EQ(outcome.output, fault.fileContents) << outcome;
@@ -267,7 +267,7 @@ TEST_P(ErrorsUnderOutputFaults, EndWithTheErrorNumber) {
     request.inputKind = row.inputKind;
     request.outputKind = row.output;
     request.fileSizeLimit = row.fileSizeLimit;
-    const RunOutcome outcome = runProgram(request);
+    const RunOutcome outcome = runToEnd(request);
     ASSERT_TRUE(outcome.exited) << outcome;
     EXPECT_EQ(outcome.exitStatus, row.status) << outcome;
     EXPECT_EQ(outcome.output, row.fileContents) << outcome;
@@ -385,10 +385,10 @@ std::uint64_t largeInputBlanks() {
 TEST(LargeInput, IsReadInConstantMemory) {
     RunRequest tiny;
     tiny.input = kExampleInput;
-    const RunOutcome tinyRun = runProgram(tiny);
+    const RunOutcome tinyRun = runToEnd(tiny);
     RunRequest large = tiny;
     large.leadingBlanks = largeInputBlanks();
-    const RunOutcome largeRun = runProgram(large);
+    const RunOutcome largeRun = runToEnd(large);
     ASSERT_TRUE(endedWith(tinyRun, kExampleOutput, 0));
     ASSERT_TRUE(endedWith(largeRun, kExampleOutput, 0));
     constexpr long kSlackKb = 4096;

@@ -10,16 +10,13 @@
 #include <string>
 #include <string_view>
 
+#include "tests/support/sample_density.h"
 #include "tools/real6_calc_protocol.h"
 
 namespace trigroups {
 namespace {
 
-#ifdef NDEBUG
-constexpr std::uint32_t kSamples = 20'000;
-#else
-constexpr std::uint32_t kSamples = 2'000;
-#endif
+constexpr std::uint32_t kSamples = kSampleDensely ? 20'000 : 2'000;
 
 constexpr std::uint64_t kHiddenBit = std::uint64_t{1} << 39U;
 

@@ -7,7 +7,7 @@
 
 #include "console/console_state.h"
 #include "console/termination.h"
-#include "fake_platform.h"
+#include "tests/support/fake_platform.h"
 
 namespace trigroups::fake {
 

@@ -53,6 +53,9 @@ struct FakeOs {
     std::vector<std::size_t> writeSizes() const;
 };
 
+// The bytes the OS accepted from these writes, in order, as standard output shows them.
+std::string acceptedBytes(const std::vector<WriteRecord>& written);
+
 FakeOs& os();
 
 // A fresh script and record, and no interrupt pending.

@@ -1,4 +1,4 @@
-#include "child_run.h"
+#include "tests/support/child_run.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -71,11 +71,7 @@ class Reader {
 }  // namespace
 
 std::string ChildOutcome::output() const {
-    std::string all;
-    for (const WriteRecord& record : written) {
-        all.append(record.given, 0, record.accepted);
-    }
-    return all;
+    return acceptedBytes(written);
 }
 
 ChildOutcome runInChild(const std::function<void()>& scenario) {

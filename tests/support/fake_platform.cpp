@@ -1,4 +1,4 @@
-#include "fake_platform.h"
+#include "tests/support/fake_platform.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -20,12 +20,16 @@ void reset() {
     platform::interruptRequested = 0;
 }
 
-std::string FakeOs::output() const {
+std::string acceptedBytes(const std::vector<WriteRecord>& written) {
     std::string all;
     for (const WriteRecord& record : written) {
         all.append(record.given, 0, record.accepted);
     }
     return all;
+}
+
+std::string FakeOs::output() const {
+    return acceptedBytes(written);
 }
 
 std::vector<std::size_t> FakeOs::writeSizes() const {

@@ -1,0 +1,27 @@
+# One GoogleTest executable with the project's warnings, its cases registered one by one.
+#   trigroups_test(name SOURCES ... [LIBRARIES ...] [DEPENDS ...] [SLOW] [RUN_SERIAL])
+# SLOW labels the cases `slow` (only the release build runs them); RUN_SERIAL keeps other tests
+# off the machine while they run, for the cases that take every core.
+function(trigroups_test name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "SLOW;RUN_SERIAL" "" "SOURCES;LIBRARIES;DEPENDS")
+  add_executable(${name} ${arg_SOURCES})
+  target_link_libraries(${name} PRIVATE ${arg_LIBRARIES} GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE
+    TRIGROUPS_DENSE_SAMPLES=$<IF:$<STREQUAL:${TRIGROUPS_TEST_SAMPLES},sparse>,0,1>)
+  trigroups_warnings(${name})
+  if(arg_DEPENDS)
+    add_dependencies(${name} ${arg_DEPENDS})
+  endif()
+  set(properties)
+  if(arg_SLOW)
+    list(APPEND properties LABELS slow)
+  endif()
+  if(arg_RUN_SERIAL)
+    list(APPEND properties RUN_SERIAL TRUE)
+  endif()
+  if(properties)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES ${properties})
+  else()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
+  endif()
+endfunction()
