@@ -8,18 +8,9 @@
 namespace trigroups::calc {
 namespace {
 
-constexpr std::uint64_t kHiddenBit = std::uint64_t{1} << 39U;
-// value = significand * 2^(exponent byte - kExponentOffset)
-constexpr std::int32_t kExponentOffset = 168;
-constexpr std::int32_t kLargestExponentByte = 255;
-
-std::uint64_t fractionOf(Real6 value) {
-    std::uint64_t fraction = value.bytes[5] & 0x7FU;
-    for (std::size_t i = 5; i-- > 1;) {
-        fraction = (fraction << 8U) | value.bytes[i];
-    }
-    return fraction;
-}
+// The layout is the arithmetic's own: value = significand * 2^(exponent byte - this).
+constexpr auto kExponentOffset =
+    static_cast<std::int32_t>(real6::detail::kIntegerSignificandExponent);
 
 std::string hexFraction(std::uint64_t fraction) {
     static constexpr char kDigits[] = "0123456789ABCDEF";
@@ -131,31 +122,21 @@ std::optional<DecimalText> parseDecimalText(std::string_view text) {
     return parsed;
 }
 
-Real6 packed(bool negative, std::int32_t exponentByte, std::uint64_t significand) {
-    Real6 value;
-    value.bytes[0] = static_cast<std::uint8_t>(exponentByte);
-    const std::uint64_t fraction = significand - kHiddenBit;
-    for (std::size_t i = 1; i < 6; ++i) {
-        value.bytes[i] = static_cast<std::uint8_t>(fraction >> (8U * (i - 1)));
-    }
-    if (negative) {
-        value.bytes[5] |= 0x80U;
-    }
-    return value;
-}
-
 // numerator / denominator (both positive) rounded to 40 significant bits, a half away from
 // zero.
 Real6Result nearestOfRatio(bool negative, BigUnsigned numerator, BigUnsigned denominator) {
+    using real6::detail::kSignificandBits;
+    using real6::detail::kSignificandLimit;
     // Scale by 2^-power so that the quotient lies in [2^39, 2^41).
     std::int32_t power = static_cast<std::int32_t>(numerator.bitLength()) -
-                         static_cast<std::int32_t>(denominator.bitLength()) - 40;
+                         static_cast<std::int32_t>(denominator.bitLength()) -
+                         static_cast<std::int32_t>(kSignificandBits);
     if (power >= 0) {
         denominator.shiftLeft(static_cast<std::uint32_t>(power));
     } else {
         numerator.shiftLeft(static_cast<std::uint32_t>(-power));
     }
-    constexpr std::uint32_t kQuotientBits = 41;
+    constexpr std::uint32_t kQuotientBits = kSignificandBits + 1U;
     denominator.shiftLeft(kQuotientBits);
     std::uint64_t quotient = 0;
     for (std::uint32_t bit = 0; bit < kQuotientBits; ++bit) {
@@ -168,7 +149,7 @@ Real6Result nearestOfRatio(bool negative, BigUnsigned numerator, BigUnsigned den
     }
     // numerator is now the remainder and denominator the divisor.
     bool roundUp = false;
-    if (quotient >= (kHiddenBit << 1U)) {
+    if (quotient >= kSignificandLimit) {
         roundUp = (quotient & 1U) != 0;
         quotient >>= 1U;
         ++power;
@@ -178,35 +159,39 @@ Real6Result nearestOfRatio(bool negative, BigUnsigned numerator, BigUnsigned den
     }
     if (roundUp) {
         ++quotient;
-        if (quotient == (kHiddenBit << 1U)) {
+        if (quotient == kSignificandLimit) {
             quotient >>= 1U;
             ++power;
         }
     }
     const std::int32_t exponentByte = power + kExponentOffset;
-    if (exponentByte > kLargestExponentByte) {
+    if (exponentByte >= real6::detail::kExponentLimit) {
         return Real6Result{Real6{}, kErrorRealOverflow};
     }
     if (exponentByte <= 0) {
         return Real6Result{Real6{}, 0};
     }
-    return Real6Result{packed(negative, exponentByte, quotient), 0};
+    return Real6Result{real6::detail::storeBits(real6::detail::pack(
+                           static_cast<std::uint32_t>(exponentByte), negative ? 1U : 0U, quotient)),
+                       0};
 }
 
 }  // namespace
 
 std::string decodeText(Real6 value) {
-    const bool negative = (value.bytes[5] & 0x80U) != 0;
-    const std::uint32_t exponentByte = value.bytes[0];
-    const std::uint64_t fraction = fractionOf(value);
+    const real6::detail::Bits bits = real6::detail::loadBits(value);
+    const bool negative = real6::detail::signOf(bits) != 0;
+    const std::uint32_t exponentByte = real6::detail::exponentOf(bits);
+    const std::uint64_t fraction = real6::detail::fractionOf(bits);
     std::string line = negative ? "-" : "+";
     line += " exponent " + std::to_string(exponentByte) + " fraction " + hexFraction(fraction);
     if (exponentByte == 0) {
         return line + (negative || fraction != 0 ? " = 0 (exponent 0: zero, other bits ignored)"
                                                  : " = 0 (zero)");
     }
-    const std::string magnitude = dyadicText(
-        kHiddenBit + fraction, static_cast<std::int32_t>(exponentByte) - kExponentOffset);
+    const std::string magnitude =
+        dyadicText(real6::detail::significandOf(bits),
+                   static_cast<std::int32_t>(exponentByte) - kExponentOffset);
     return line + " = " + (negative ? "-" : "") + magnitude;
 }
 
