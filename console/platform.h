@@ -1,17 +1,21 @@
 // The operating-system seam: every call the program makes to the OS goes through these
-// functions. platform_posix.cpp implements them for the real program; tests link a fake.
+// functions. platform_posix.cpp (Linux) and platform_win32.cpp (Windows) implement them for the
+// real program; tests link a fake.
 #pragma once
 
-#include <csignal>
+#include <atomic>
 #include <cstdint>
 
 namespace trigroups::platform {
 
-// Set by the interrupt handler (Ctrl-C); read in the program's thread. Defined by the
-// implementation of the seam that the executable links.
-extern volatile std::sig_atomic_t interruptRequested;
+// Set by the interrupt handler (Ctrl-C), which runs in a signal handler on Linux and on a
+// thread of its own on Windows; read in the program's thread. Lock-free, so that a signal
+// handler may set it. Defined by the implementation of the seam that the executable links.
+extern std::atomic<std::int32_t> interruptRequested;
+static_assert(std::atomic<std::int32_t>::is_always_lock_free);
 
-// Outcome of one read or write: the number of bytes moved, or the OS error number (errno).
+// Outcome of one read or write: the number of bytes moved, or the OS error number (errno on
+// Linux, GetLastError on Windows).
 struct Transfer {
     std::uint16_t count;
     std::int32_t error;  // 0 when the call succeeded
@@ -30,7 +34,9 @@ void holdInterrupts() noexcept;
 // after this.
 void stopPlatform() noexcept;
 
-// The answer startPlatform got; asks the OS nothing.
+// Whether standard input is a terminal that ends a line with 10 alone, which the reader then
+// mends to 13 10: the answer startPlatform got; asks the OS nothing. The Windows console
+// delivers 13 10 itself, so there it is always false.
 bool inputIsTerminal() noexcept;
 
 // Whether the handle is a character device (a terminal, the null device ...).
