@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "tools/binary_streams.h"
 #include "tools/real6_calc_protocol.h"
 #include "tools/real6_calc_verbs.h"
 
@@ -55,6 +56,7 @@ int answerLines() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    trigroups::calc::useBinaryStandardStreams();
     if (argc <= 1) {
         return answerLines();
     }

@@ -1,7 +1,7 @@
 # real6-calc's options: --help lists every verb, --version names VERSION, both with status 0;
 # anything else is one line on standard error and status 2, with nothing on standard output.
 function(run_tool)
-  execute_process(COMMAND ${TOOL} ${ARGN} INPUT_FILE /dev/null
+  execute_process(COMMAND ${EMULATOR} ${TOOL} ${ARGN} INPUT_FILE /dev/null
     OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE status)
   set(out "${out}" PARENT_SCOPE)
   set(err "${err}" PARENT_SCOPE)
