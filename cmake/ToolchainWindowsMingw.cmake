@@ -17,8 +17,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
 
-# wine with a prefix of the build tree's own, quiet, and without the prompts to install
-# .NET and the HTML engine, which no test needs.
+# wine with a prefix of the build tree's own, quiet, and without the prompts to install .NET
+# and the HTML engine or the desktop menus, which no test needs; wine-emulator.sh keeps one
+# wineserver for consecutive runs.
 set(CMAKE_CROSSCOMPILING_EMULATOR
   /usr/bin/env WINEDEBUG=-all WINEPREFIX=${CMAKE_BINARY_DIR}/wine-prefix
-  WINEDLLOVERRIDES=mscoree,mshtml,winemenubuilder.exe=d /usr/lib/wine/wine64)
+  WINEDLLOVERRIDES=mscoree,mshtml,winemenubuilder.exe=d
+  /bin/sh ${CMAKE_CURRENT_LIST_DIR}/wine-emulator.sh)
