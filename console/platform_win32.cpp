@@ -30,7 +30,7 @@ constexpr DWORD kLateRequestMilliseconds = 200;
 
 // The most that one read asks for: the reader's buffer.
 constexpr std::size_t kLargestRead = 128;
-constexpr SIZE_T kReadThreadStack = 64 * 1024;
+constexpr SIZE_T kReadThreadStack = 65536;  // 64 KiB: the thread makes one call
 
 Win32Calls osCalls{::ReadFile, ::WriteFile};
 

@@ -56,7 +56,7 @@ std::string contentsOf(const std::string& path) {
         for (std::size_t got = 0; (got = std::fread(chunk.data(), 1, chunk.size(), file)) > 0;) {
             contents.append(chunk.data(), got);
         }
-        std::fclose(file);
+        static_cast<void>(std::fclose(file));
     }
     return contents;
 }

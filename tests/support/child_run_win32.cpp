@@ -52,11 +52,12 @@ ChildOutcome runInChild(const std::function<void()>& scenario) {
     os().onExit = reportExit;
     const HANDLE thread = CreateThread(nullptr, 0, runScenario, &run, 0, nullptr);
     DWORD threadStatus = 0;
-    if (thread == nullptr || WaitForSingleObject(thread, INFINITE) != WAIT_OBJECT_0 ||
-        GetExitCodeThread(thread, &threadStatus) == FALSE) {
+    const bool ended = thread != nullptr &&
+                       WaitForSingleObject(thread, INFINITE) == WAIT_OBJECT_0 &&
+                       GetExitCodeThread(thread, &threadStatus) != FALSE;
+    // The thread's status must agree with the reported one.
+    if (!ended || threadStatus != static_cast<DWORD>(run.outcome.status)) {
         run.outcome.exited = false;
-    } else if (run.outcome.exited && threadStatus != static_cast<DWORD>(run.outcome.status)) {
-        run.outcome.exited = false;  // the thread's status must agree with the reported one
     }
     if (thread != nullptr) {
         CloseHandle(thread);
