@@ -1,5 +1,6 @@
 # CPack: a .tar.gz and a .deb of what the install rules install (the two commands and their
-# manual pages). `cpack` in a built tree writes both to its packages/ folder.
+# manual pages), or a .zip for Windows. `cpack` in a built tree writes them to its packages/
+# folder.
 set(TRIGROUPS_PACKAGE_MAINTAINER "trigroups maintainers <maintainers@trigroups.invalid>"
     CACHE STRING "The maintainer line of the packages")
 
@@ -31,6 +32,14 @@ if(TRIGROUPS_DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 else()
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6, libgcc-s1")
+endif()
+
+# Windows: one .zip of the two programs, the README, and the manual pages as plain text beside
+# the LICENSE in doc/; no .deb, which is for Debian.
+if(WIN32)
+  install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION .)
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_SYSTEM_NAME win64)
 endif()
 
 include(CPack)
