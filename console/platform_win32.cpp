@@ -114,8 +114,7 @@ bool readThreadReady() noexcept {
 // no pipe that can tell.
 DWORD bytesWaiting(HANDLE input) noexcept {
     DWORD available = 0;
-    return PeekNamedPipe(input, nullptr, 0, nullptr, &available, nullptr) != FALSE ? available
-                                                                                  : 0;
+    return PeekNamedPipe(input, nullptr, 0, nullptr, &available, nullptr) != FALSE ? available : 0;
 }
 
 // False when the request came first. The read then stays underway, and its bytes would go to

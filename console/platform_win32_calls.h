@@ -10,10 +10,10 @@
 namespace trigroups::platform {
 
 struct Win32Calls {
-    BOOL(WINAPI* readFile)(HANDLE file, LPVOID buffer, DWORD capacity, LPDWORD count,
-                           LPOVERLAPPED overlapped);
-    BOOL(WINAPI* writeFile)(HANDLE file, LPCVOID bytes, DWORD count, LPDWORD written,
-                            LPOVERLAPPED overlapped);
+    BOOL(WINAPI* readFile)
+    (HANDLE file, LPVOID buffer, DWORD capacity, LPDWORD count, LPOVERLAPPED overlapped);
+    BOOL(WINAPI* writeFile)
+    (HANDLE file, LPCVOID bytes, DWORD count, LPDWORD written, LPOVERLAPPED overlapped);
 };
 
 Win32Calls& win32Calls() noexcept;

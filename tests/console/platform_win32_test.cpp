@@ -3,9 +3,8 @@
 // failures put in the way of ReadFile and WriteFile (device failures among them) alone and
 // under the console, the request ending a blocked read, and the stack bounds. A case that ends
 // the process, or leaves the request recorded for good, runs in a death test's child.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <array>
 #include <chrono>
@@ -152,11 +151,12 @@ TEST_F(PlatformWin32Test, FileIsNoDeviceAndGetsTheBytesAsTheyAre) {
     ASSERT_NE(file, INVALID_HANDLE_VALUE);
     useAsOutput(file);
     EXPECT_FALSE(isCharacterDevice(1));
-    const Transfer written = writeText("31\r\n\x1a" "x\n");
+    const std::string bytes = std::string("31\r\n") + '\x1a' + "x\n";
+    const Transfer written = writeText(bytes);
     closeHandle(file);
     EXPECT_EQ(written.error, 0);
     EXPECT_EQ(written.count, 7);
-    EXPECT_EQ(contentsOf(path), "31\r\n\x1a" "x\n");
+    EXPECT_EQ(contentsOf(path), bytes);
     DeleteFileA(path.c_str());
 }
 
@@ -197,15 +197,15 @@ TEST_F(PlatformWin32Test, AFileAsInputIsReadAsItIs) {
 // Failures put in the way of ReadFile and WriteFile: the number each is passed on as.
 DWORD injectedError = 0;
 
-BOOL WINAPI failingReadFile(HANDLE /*file*/, LPVOID /*buffer*/, DWORD /*capacity*/,
-                            LPDWORD count, LPOVERLAPPED /*overlapped*/) {
+BOOL WINAPI failingReadFile(HANDLE /*file*/, LPVOID /*buffer*/, DWORD /*capacity*/, LPDWORD count,
+                            LPOVERLAPPED /*overlapped*/) {
     *count = 0;
     SetLastError(injectedError);
     return FALSE;
 }
 
-BOOL WINAPI failingWriteFile(HANDLE /*file*/, LPCVOID /*bytes*/, DWORD /*count*/,
-                             LPDWORD written, LPOVERLAPPED /*overlapped*/) {
+BOOL WINAPI failingWriteFile(HANDLE /*file*/, LPCVOID /*bytes*/, DWORD /*count*/, LPDWORD written,
+                             LPOVERLAPPED /*overlapped*/) {
     *written = 0;
     SetLastError(injectedError);
     return FALSE;
@@ -238,24 +238,24 @@ TEST_P(InjectedFailures, ArePassedOnAsTheirCode) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, InjectedFailures,
-    ::testing::Values(
-        InjectedFailure{"WriteProtectedIs150", false, ERROR_WRITE_PROTECT, 150},
-        InjectedFailure{"NotReadyOnReadIs152", true, ERROR_NOT_READY, 152},
-        InjectedFailure{"NotReadyOnWriteIs152", false, ERROR_NOT_READY, 152},
-        InjectedFailure{"CrcErrorIs154", true, ERROR_CRC, 154},
-        InjectedFailure{"SectorNotFoundIs158", true, ERROR_SECTOR_NOT_FOUND, 158},
-        InjectedFailure{"WriteFaultIs160", false, ERROR_WRITE_FAULT, 160},
-        InjectedFailure{"ReadFaultIs161", true, ERROR_READ_FAULT, 161},
-        InjectedFailure{"GeneralFailureIs162", false, ERROR_GEN_FAILURE, 162},
-        InjectedFailure{"BelowTheDevicesUnchanged", false, ERROR_INVALID_ACCESS, 12},
-        InjectedFailure{"AboveTheDevicesUnchanged", false, ERROR_SHARING_VIOLATION, 32},
-        InjectedFailure{"AccessDeniedUnchanged", true, ERROR_ACCESS_DENIED, 5},
-        InjectedFailure{"DiskFullUnchanged", false, ERROR_DISK_FULL, 112},
-        InjectedFailure{"ReaderGoneUnchanged", false, ERROR_NO_DATA, 232},
-        InjectedFailure{"BrokenPipeOnWriteUnchanged", false, ERROR_BROKEN_PIPE, 109},
-        InjectedFailure{"BrokenPipeOnReadIsEndOfData", true, ERROR_BROKEN_PIPE, 0},
-        InjectedFailure{"EndOfFileOnReadIsEndOfData", true, ERROR_HANDLE_EOF, 0},
-        InjectedFailure{"LowBitsZeroLeftToTheConsole", false, 0x100, 0x100}),
+    ::testing::Values(InjectedFailure{"WriteProtectedIs150", false, ERROR_WRITE_PROTECT, 150},
+                      InjectedFailure{"NotReadyOnReadIs152", true, ERROR_NOT_READY, 152},
+                      InjectedFailure{"NotReadyOnWriteIs152", false, ERROR_NOT_READY, 152},
+                      InjectedFailure{"CrcErrorIs154", true, ERROR_CRC, 154},
+                      InjectedFailure{"SectorNotFoundIs158", true, ERROR_SECTOR_NOT_FOUND, 158},
+                      InjectedFailure{"WriteFaultIs160", false, ERROR_WRITE_FAULT, 160},
+                      InjectedFailure{"ReadFaultIs161", true, ERROR_READ_FAULT, 161},
+                      InjectedFailure{"GeneralFailureIs162", false, ERROR_GEN_FAILURE, 162},
+                      InjectedFailure{"BelowTheDevicesUnchanged", false, ERROR_INVALID_ACCESS, 12},
+                      InjectedFailure{"AboveTheDevicesUnchanged", false, ERROR_SHARING_VIOLATION,
+                                      32},
+                      InjectedFailure{"AccessDeniedUnchanged", true, ERROR_ACCESS_DENIED, 5},
+                      InjectedFailure{"DiskFullUnchanged", false, ERROR_DISK_FULL, 112},
+                      InjectedFailure{"ReaderGoneUnchanged", false, ERROR_NO_DATA, 232},
+                      InjectedFailure{"BrokenPipeOnWriteUnchanged", false, ERROR_BROKEN_PIPE, 109},
+                      InjectedFailure{"BrokenPipeOnReadIsEndOfData", true, ERROR_BROKEN_PIPE, 0},
+                      InjectedFailure{"EndOfFileOnReadIsEndOfData", true, ERROR_HANDLE_EOF, 0},
+                      InjectedFailure{"LowBitsZeroLeftToTheConsole", false, 0x100, 0x100}),
     [](const ::testing::TestParamInfo<InjectedFailure>& param) {
         return std::string(param.param.name);
     });
@@ -289,9 +289,8 @@ TEST_P(WriterOverTheSeam, StoresTheCode) {
 INSTANTIATE_TEST_SUITE_P(Codes, WriterOverTheSeam,
                          ::testing::Values(StoredCode{ERROR_NOT_READY, 152},
                                            StoredCode{ERROR_GEN_FAILURE, 162},
-                                           StoredCode{ERROR_NO_DATA, 232},
-                                           StoredCode{0x100, 5}, StoredCode{0x113, 0x113},
-                                           StoredCode{0x10005, 5}));
+                                           StoredCode{ERROR_NO_DATA, 232}, StoredCode{0x100, 5},
+                                           StoredCode{0x113, 0x113}, StoredCode{0x10005, 5}));
 
 TEST_F(PlatformWin32Test, PendingRequestStopsAReadWithoutConsumingInput) {
     Pipe pipe = makePipe();

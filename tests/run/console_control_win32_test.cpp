@@ -2,9 +2,8 @@
 // gets a console of its own, starts the program on it with pipes for its standard streams, and
 // sends the console's Ctrl-C to every process on it. Ctrl-Break cannot be sent this way under
 // wine; the seam's tests call the handler with it instead.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <array>
 #include <chrono>
@@ -49,8 +48,8 @@ class ProgramOnTheConsole {
         }
         SetHandleInformation(input_, HANDLE_FLAG_INHERIT, 0);
         SetHandleInformation(output_, HANDLE_FLAG_INHERIT, 0);
-        DuplicateHandle(GetCurrentProcess(), childInput, GetCurrentProcess(), &unread_, 0,
-                        FALSE, DUPLICATE_SAME_ACCESS);
+        DuplicateHandle(GetCurrentProcess(), childInput, GetCurrentProcess(), &unread_, 0, FALSE,
+                        DUPLICATE_SAME_ACCESS);
 
         STARTUPINFOA startup{};
         startup.cb = sizeof startup;
@@ -63,8 +62,8 @@ class ProgramOnTheConsole {
         if (ctrlC == CtrlC::ignoredFromTheStart) {
             SetConsoleCtrlHandler(nullptr, TRUE);
         }
-        const BOOL started = CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE,
-                                            0, nullptr, nullptr, &startup, &process_);
+        const BOOL started = CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0,
+                                            nullptr, nullptr, &startup, &process_);
         if (ctrlC == CtrlC::ignoredFromTheStart) {
             SetConsoleCtrlHandler(nullptr, FALSE);
         }

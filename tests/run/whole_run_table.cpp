@@ -43,11 +43,21 @@ std::optional<std::string> quotedBytes(std::string_view line, std::size_t& at) {
             return std::nullopt;
         }
         switch (line[at]) {
-            case 'r': bytes += '\r'; break;
-            case 'n': bytes += '\n'; break;
-            case 't': bytes += '\t'; break;
-            case '\\': bytes += '\\'; break;
-            case '"': bytes += '"'; break;
+            case 'r':
+                bytes += '\r';
+                break;
+            case 'n':
+                bytes += '\n';
+                break;
+            case 't':
+                bytes += '\t';
+                break;
+            case '\\':
+                bytes += '\\';
+                break;
+            case '"':
+                bytes += '"';
+                break;
             case 'x': {
                 const int high = at + 2 < line.size() ? hexValue(line[at + 1]) : -1;
                 const int low = high >= 0 ? hexValue(line[at + 2]) : -1;
@@ -58,7 +68,8 @@ std::optional<std::string> quotedBytes(std::string_view line, std::size_t& at) {
                 at += 2;
                 break;
             }
-            default: return std::nullopt;
+            default:
+                return std::nullopt;
         }
     }
     return std::nullopt;
