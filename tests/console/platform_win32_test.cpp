@@ -376,6 +376,37 @@ std::thread controlEventLater(DWORD event) {
     checks.end();
 }
 
+// A pipe of one byte's buffer, which nobody reads for a while: the write of 128 bytes blocks
+// until it does, and the request meanwhile cuts nothing short.
+[[noreturn]] void writeBlockedOnAPipeWhenCtrlCArrives() {
+    limitTheHang();
+    Pipe pipe;
+    if (CreatePipe(&pipe.read, &pipe.write, nullptr, 1) == FALSE) {
+        ExitProcess(1);
+    }
+    SetStdHandle(STD_OUTPUT_HANDLE, pipe.write);
+    startPlatform();
+    DWORD drained = 0;
+    std::thread reader([&pipe, &drained] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        std::array<char, 256> chunk{};
+        DWORD got = 0;
+        while (drained < 128 && ReadFile(pipe.read, chunk.data(), 256, &got, nullptr) != FALSE) {
+            drained += got;
+        }
+    });
+    std::thread control = controlEventLater(CTRL_C_EVENT);
+    const std::array<std::uint8_t, 128> bytes{};
+    const Transfer written = writeOutput(1, bytes.data(), 128);
+    control.join();
+    reader.join();
+    ChildChecks checks;
+    checks.holds(written.error == 0 && written.count == 128, "every byte is handed over");
+    checks.holds(drained == 128, "and reaches the reader");
+    checks.holds(interruptRequested != 0, "the request is recorded for after the write");
+    checks.end();
+}
+
 [[noreturn]] void controlEventsBeforeAndAfterTheHold() {
     startPlatform();
     ChildChecks checks;
@@ -420,6 +451,10 @@ using PlatformWin32DeathTest = PlatformWin32Test;
 TEST_F(PlatformWin32DeathTest, CtrlCAndCtrlBreakEndAReadBlockedOnAPipe) {
     EXPECT_EXIT(readBlockedOnAPipeUntil(CTRL_C_EVENT), ::testing::ExitedWithCode(0), "");
     EXPECT_EXIT(readBlockedOnAPipeUntil(CTRL_BREAK_EVENT), ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(PlatformWin32DeathTest, WriteBlockedWhenCtrlCArrivesHandsOverEveryByte) {
+    EXPECT_EXIT(writeBlockedOnAPipeWhenCtrlCArrives(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(PlatformWin32DeathTest, HandlerRecordsOnlyCtrlCAndCtrlBreakAndNothingOnceHeld) {
