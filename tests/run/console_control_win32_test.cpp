@@ -163,27 +163,35 @@ bool pressCtrlC() {
     return GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0) != FALSE;
 }
 
-TEST(ConsoleControl, CtrlCInTheClosingWaitEndsWith255KeepingTheText) {
-    ProgramOnTheConsole run(TRIGROUPS_BINARY, CtrlC::handled);
-    run.type("5 4 7\r\n");
+// Ctrl-C where the program waits: in the closing wait, which it ends with the text written so
+// far; and in the computation of 65535 0 7, a second or more with the scalar kernel, which it ends
+// before any answer is written.
+struct CtrlCCase {
+    const char* name;
+    const char* program;
+    const char* input;
+    const char* output;
+};
+
+class CtrlCWhileRunning : public ::testing::TestWithParam<CtrlCCase> {};
+
+TEST_P(CtrlCWhileRunning, EndsTheRunWith255KeepingWhatWasWritten) {
+    const CtrlCCase& c = GetParam();
+    ProgramOnTheConsole run(c.program, CtrlC::handled);
+    run.type(c.input);
     ASSERT_TRUE(run.tookTheInput());
     ASSERT_TRUE(run.running());
     ASSERT_TRUE(pressCtrlC()) << GetLastError();
     EXPECT_EQ(run.finish(), 255);
-    EXPECT_EQ(run.output(), "31\r\nnumarul 1 grupa 4");
+    EXPECT_EQ(run.output(), c.output);
 }
 
-// 65535 0 7 computes for a second or more with the scalar kernel; the request ends it before
-// any answer is written.
-TEST(ConsoleControl, CtrlCDuringTheComputationEndsItWithNothingWritten) {
-    ProgramOnTheConsole run(TRIGROUPS_SCALAR_KERNEL_BINARY, CtrlC::handled);
-    run.type("65535 0 7\r\n");
-    ASSERT_TRUE(run.tookTheInput());
-    ASSERT_TRUE(run.running());
-    ASSERT_TRUE(pressCtrlC()) << GetLastError();
-    EXPECT_EQ(run.finish(), 255);
-    EXPECT_EQ(run.output(), "");
-}
+INSTANTIATE_TEST_SUITE_P(
+    Waits, CtrlCWhileRunning,
+    ::testing::Values(
+        CtrlCCase{"InTheClosingWait", TRIGROUPS_BINARY, "5 4 7\r\n", "31\r\nnumarul 1 grupa 4"},
+        CtrlCCase{"InTheComputation", TRIGROUPS_SCALAR_KERNEL_BINARY, "65535 0 7\r\n", ""}),
+    [](const ::testing::TestParamInfo<CtrlCCase>& param) { return std::string(param.param.name); });
 
 TEST(ConsoleControl, CtrlCIgnoredFromTheStartStaysIgnored) {
     ProgramOnTheConsole run(TRIGROUPS_BINARY, CtrlC::ignoredFromTheStart);
