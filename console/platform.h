@@ -22,16 +22,17 @@ struct Transfer {
 };
 
 // Installs the interrupt handler, ignores for good the signals that would end the process on a
-// broken pipe or an exceeded file size, and asks once whether standard input is a terminal.
+// broken pipe or an exceeded file size (Linux; Windows has none), and asks once what kind of
+// handle standard input is.
 void startPlatform() noexcept;
 
 // Holds back interrupt signals for the rest of the process, so that nothing interrupts the
 // termination sequence's last writes; a request made now is never delivered.
 void holdInterrupts() noexcept;
 
-// Restores the interrupt's disposition that startPlatform found. The broken-pipe and file-size
-// signals stay ignored until the process ends, since the run-time error message is written
-// after this.
+// Restores the interrupt's disposition that startPlatform found (Windows keeps its handler,
+// inert since holdInterrupts). The broken-pipe and file-size signals stay ignored until the
+// process ends, since the run-time error message is written after this.
 void stopPlatform() noexcept;
 
 // Whether standard input is a terminal that ends a line with 10 alone, which the reader then
@@ -42,17 +43,20 @@ bool inputIsTerminal() noexcept;
 // Whether the handle is a character device (a terminal, the null device ...).
 bool isCharacterDevice(std::uint16_t handle) noexcept;
 
-// One read of up to capacity bytes. Waits for input with the interrupt unblocked only inside
-// the wait; count 0 means no more data for now. An interrupted call is retried unless an
-// interrupt request is pending, in which case it fails with EINTR.
+// One read of up to capacity bytes; count 0 means no more data for now. A read that waits for
+// input ends, unserved and with an error, as soon as an interrupt request is pending (EINTR
+// on Linux, where an interrupted call is retried otherwise; ERROR_OPERATION_ABORTED on
+// Windows).
 Transfer readInput(std::uint16_t handle, std::uint8_t* buffer, std::uint16_t capacity) noexcept;
 
-// One write (short counts are returned as such, never completed by a loop). An interrupted
-// call that wrote nothing is retried unless an interrupt request is pending.
+// One write (short counts are returned as such, never completed by a loop). On Linux an
+// interrupted call that wrote nothing is retried unless an interrupt request is pending; on
+// Windows no write is cut short.
 Transfer writeOutput(std::uint16_t handle, const std::uint8_t* bytes, std::uint16_t count) noexcept;
 
-// The lowest usable address of the main thread's stack, from its top and the stack size
-// limit; 0 when it cannot be measured or no limit bounds it. Reads no file.
+// The lowest usable address of the main thread's stack: on Linux from its top and the stack
+// size limit, on Windows the thread's own stack limit; 0 when it cannot be measured or no
+// limit bounds it. Reads no file.
 std::uintptr_t stackLowEnd() noexcept;
 
 // Ends the process at once with the status; runs no clean-up.
