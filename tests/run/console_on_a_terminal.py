@@ -14,6 +14,7 @@ import pty
 import re
 import select
 import sys
+import termios
 import time
 
 LIMIT_SECONDS = 30
@@ -52,6 +53,16 @@ class TerminalRun:
                 return bool(re.search(pattern, self.text(), re.S))
         return False
 
+    def await_console(self):
+        """Waits until wine's console has the terminal: it turns line editing off, and a line typed
+        before would reach it with the terminal's own line end instead of the key's."""
+        end = time.monotonic() + LIMIT_SECONDS
+        while time.monotonic() < end:
+            if not termios.tcgetattr(self.terminal)[3] & termios.ICANON:
+                return True
+            self._pump(0.05)
+        return False
+
     def type(self, data):
         os.write(self.terminal, data)
 
@@ -73,7 +84,7 @@ class TerminalRun:
 
 def enter_ends_the_closing_wait(program, scalar, emulator):
     run = TerminalRun(emulator + [program])
-    time.sleep(1)
+    run.await_console()
     run.type(b"5 4 7\r")
     shown = run.await_text(r"31\n.*numarul 1 grupa 4")  # both statements before the wait
     running = run.status is None
@@ -83,7 +94,7 @@ def enter_ends_the_closing_wait(program, scalar, emulator):
 
 def ctrl_c_in_the_closing_wait(program, scalar, emulator):
     run = TerminalRun(emulator + [program])
-    time.sleep(1)
+    run.await_console()
     run.type(b"5\r4\r7\r")
     shown = run.await_text(r"31\n.*numarul 1 grupa 4")
     run.type(b"\x03")
@@ -93,7 +104,7 @@ def ctrl_c_in_the_closing_wait(program, scalar, emulator):
 
 def ctrl_c_during_the_computation(program, scalar, emulator):
     run = TerminalRun(emulator + [scalar])
-    time.sleep(1)
+    run.await_console()
     run.type(b"65535 0 7\r")
     echoed = run.await_text(r"65535 0 7\n")
     time.sleep(0.3)  # the scalar kernel computes for a second or more
@@ -105,7 +116,7 @@ def ctrl_c_during_the_computation(program, scalar, emulator):
 
 def malformed_number_gives_the_message(program, scalar, emulator):
     run = TerminalRun(emulator + [program])
-    time.sleep(1)
+    run.await_console()
     run.type(b"5 x 7\r")
     status = run.finish()
     return status == 106 and "Runtime error 106 at 2421:0015.\n" in run.text(), run
