@@ -1,8 +1,8 @@
 // The real OS seam, in forked children so that its signal handling and descriptor changes
 // stay out of the test process: the broken pipe as an error number, the interrupt request
-// during a blocking read, the retries of interrupted calls and the short count (with faults
-// put in the way of its OS calls), the console over it, the device answer, and the stack
-// bounds.
+// during a blocking read, an interrupt ignored from the start, the retries of interrupted
+// calls and the short count (with faults put in the way of its OS calls), the console over
+// it, the device answer, and the stack bounds.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pthread.h>
@@ -138,6 +138,38 @@ TEST(PlatformPosixTest, PendingRequestStopsAReadWithoutConsumingInput) {
                   ChildChecks checks;
                   checks.holds(stopped.error == EINTR, "a pending request stops the read");
                   checks.holds(next.error == 0 && next.count == 1, "the byte is still there");
+                  return checks.status();
+              }),
+              0);
+}
+
+// The interrupt's disposition, set and read in a child.
+bool setInterruptDisposition(void (*handler)(int)) {
+    struct sigaction disposition {};
+    sigemptyset(&disposition.sa_mask);
+    disposition.sa_handler = handler;
+    return sigaction(SIGINT, &disposition, nullptr) == 0;
+}
+
+bool interruptIgnored() {
+    struct sigaction disposition {};
+    sigaction(SIGINT, nullptr, &disposition);
+    return disposition.sa_handler == SIG_IGN;
+}
+
+// A run started with the interrupt ignored (a background job) keeps ignoring it, past the end.
+TEST(PlatformPosixSignals, AnInterruptIgnoredAtStartStaysIgnored) {
+    EXPECT_EQ(inChild([] {
+                  if (!setInterruptDisposition(SIG_IGN)) {
+                      return 1;
+                  }
+                  startPlatform();
+                  raise(SIGINT);
+                  ChildChecks checks;
+                  checks.holds(interruptIgnored(), "still ignored while running");
+                  checks.holds(interruptRequested == 0, "no request recorded");
+                  stopPlatform();
+                  checks.holds(interruptIgnored(), "still ignored after stopPlatform");
                   return checks.status();
               }),
               0);

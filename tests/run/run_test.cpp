@@ -493,6 +493,18 @@ TEST(Terminal, CtrlCInTheClosingWaitKeepsTheTextWithoutMessage) {
     EXPECT_TRUE(sameSettings(run.currentSettings(), run.settingsBefore()));
 }
 
+// Started with Ctrl-C ignored (a background job of a shell without job control), the run
+// keeps ignoring it: an interrupt in the closing wait changes nothing, and Enter ends the run.
+TEST(Terminal, InterruptIgnoredAtStartChangesNothingInTheClosingWait) {
+    TerminalRun run(std::nullopt, ProgramBuild::shipped, InterruptAtStart::ignored);
+    run.type("5 4 7\r");
+    EXPECT_EQ(run.readAtLeast(kExampleOutput.size()), kExampleOutput);
+    ASSERT_TRUE(waitUntil([&] { return run.state() == 'S'; }));
+    ::kill(run.pid(), SIGINT);
+    run.type("\r");
+    EXPECT_TRUE(endedWith(run.finish(), kExampleOutput, 0));
+}
+
 // Clock ticks of CPU time the process has used (user and system), from /proc; 0 if unknown.
 std::uint64_t cpuTicks(pid_t process) {
     std::ifstream statFile("/proc/" + std::to_string(process) + "/stat");
