@@ -1,8 +1,8 @@
 // The real OS seam, in forked children so that its signal handling and descriptor changes
 // stay out of the test process: the broken pipe as an error number, the interrupt request
-// during a blocking read, an interrupt ignored from the start, the retries of interrupted
-// calls and the short count (with faults put in the way of its OS calls), the console over
-// it, the device answer, and the stack bounds.
+// during a blocking read, an interrupt ignored from the start and one held back, the retries
+// of interrupted calls and the short count (with faults put in the way of its OS calls), the
+// console over it, the device answer, and the stack bounds.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pthread.h>
@@ -170,6 +170,30 @@ TEST(PlatformPosixSignals, AnInterruptIgnoredAtStartStaysIgnored) {
                   checks.holds(interruptRequested == 0, "no request recorded");
                   stopPlatform();
                   checks.holds(interruptIgnored(), "still ignored after stopPlatform");
+                  return checks.status();
+              }),
+              0);
+}
+
+// Held, a request stays pending in the OS: the handler never sees it, and once stopPlatform has
+// given the interrupt its default action back it still cannot end the process.
+TEST(PlatformPosixSignals, HeldInterruptStaysPendingPastStopPlatform) {
+    EXPECT_EQ(inChild([] {
+                  if (!setInterruptDisposition(SIG_DFL)) {
+                      return 1;
+                  }
+                  startPlatform();
+                  holdInterrupts();
+                  raise(SIGINT);
+                  ChildChecks checks;
+                  sigset_t pending;
+                  sigemptyset(&pending);
+                  sigpending(&pending);
+                  checks.holds(sigismember(&pending, SIGINT) == 1, "pending after the raise");
+                  checks.holds(interruptRequested == 0, "no request recorded");
+                  stopPlatform();
+                  sigpending(&pending);
+                  checks.holds(sigismember(&pending, SIGINT) == 1, "pending after stopPlatform");
                   return checks.status();
               }),
               0);

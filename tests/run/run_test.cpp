@@ -315,6 +315,24 @@ TEST(Interrupt, WhileWaitingWritesTheBufferedTextAndNoMessage) {
     EXPECT_TRUE(endedWith(run.finish(), kExampleOutput, 255));
 }
 
+// Waits until the program blocks in a write: its first hand-over to a terminal whose queue the
+// run filled before it started.
+void awaitBlockedWrite(const ProgramRun& run) {
+    ASSERT_TRUE(
+        waitUntil([&] { return currentSystemCall(run.pid()) == SYS_write || run.state() == 'Z'; }));
+    ASSERT_EQ(currentSystemCall(run.pid()), SYS_write) << "the hand-over did not block";
+}
+
+// The program's own bytes on a terminal whose queue was filled with dots before it started,
+// printable; "(no fill)" when the output does not begin with the dots.
+std::string textAfterTheFill(const RunOutcome& outcome) {
+    if (outcome.output.empty() || outcome.output.front() != '.') {
+        return "(no fill)";
+    }
+    const std::size_t textStart = outcome.output.find_first_not_of('.');
+    return textStart == std::string::npos ? "" : printable(outcome.output.substr(textStart));
+}
+
 // The first answer's hand-over blocks on a terminal that takes nothing; Ctrl-C then ends the
 // run as halt(255), whose close hands the answer over once the terminal drains.
 TEST(Interrupt, WhileAHandOverBlocksKeepsItsTextForTheTerminal) {
@@ -323,17 +341,30 @@ TEST(Interrupt, WhileAHandOverBlocksKeepsItsTextForTheTerminal) {
     request.inputKind = InputKind::file;
     request.outputKind = OutputKind::fullTerminal;
     ProgramRun run(request);
-    ASSERT_TRUE(
-        waitUntil([&] { return currentSystemCall(run.pid()) == SYS_write || run.state() == 'Z'; }));
-    ASSERT_EQ(currentSystemCall(run.pid()), SYS_write) << "the hand-over did not block";
+    awaitBlockedWrite(run);
     run.sendSignal(SIGINT);
     const RunOutcome outcome = run.finish();
     ASSERT_TRUE(outcome.exited) << outcome;
     EXPECT_EQ(outcome.exitStatus, 255);
-    const std::size_t textStart = outcome.output.find_first_not_of('.');
-    ASSERT_NE(textStart, std::string::npos) << outcome;
-    EXPECT_GT(textStart, 0U);
-    EXPECT_EQ(printable(outcome.output.substr(textStart)), "31\\r\\n");
+    EXPECT_EQ(textAfterTheFill(outcome), "31\\r\\n");
+}
+
+// The input statement fails, and the message's write blocks on a terminal that takes nothing.
+// The termination sequence holds interrupts back, so Ctrl-C now neither kills the program
+// (the interrupt's own disposition is back by then) nor loses the message: once the terminal
+// drains, the message arrives and the status is the error's.
+TEST(Interrupt, WhileTheMessageWriteBlocksIsHeldBack) {
+    RunRequest request;
+    request.input = "5 x 7\r\n";
+    request.inputKind = InputKind::file;
+    request.outputKind = OutputKind::fullTerminal;
+    ProgramRun run(request);
+    awaitBlockedWrite(run);
+    run.sendSignal(SIGINT);
+    const RunOutcome outcome = run.finish();
+    ASSERT_TRUE(outcome.exited) << outcome;
+    EXPECT_EQ(outcome.exitStatus, 106);
+    EXPECT_EQ(textAfterTheFill(outcome), "Runtime error 106 at 2421:0015.\\r\\n");
 }
 
 // 65535 0 p computes for about a second with the scalar kernel; the request ends it before
