@@ -9,7 +9,6 @@
 
 #include <array>
 #include <cerrno>
-#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
@@ -18,7 +17,6 @@
 #include <ostream>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/run/program_run.h"
@@ -380,28 +378,17 @@ TEST(Interrupt, DuringTheComputationEndsItPromptly) {
     EXPECT_TRUE(endedWith(run.finish(), "", 255));
 }
 
-// The longest group search, 3461111898 passes, takes about a second here. A request 0.1 s
-// in is acted on within 2^16 passes, a few milliseconds at most: the first answer's line is
-// kept and the second is never written. (A search that is over by then leaves the program
-// in the closing wait, and the request ends it there with both answers.) The time from the
-// request to the end is recorded, not asserted: a loaded machine may take longer to reap.
-TEST(Interrupt, DuringTheLongestGroupSearchEndsItWithTheFirstLine) {
+// The longest group search, p = 2147483647 (the wrapped sum meets it after 3461111898 passes),
+// is a closed form and over at once: the program waits for its closing line with both answers
+// buffered, and a request there ends the run with both handed over.
+TEST(Interrupt, AfterTheLongestGroupSearchKeepsBothAnswers) {
     RunRequest request;
     request.input = "0 0 2147483647\r\n";
     request.keepInputOpen = true;
     ProgramRun run(request);
-    ASSERT_TRUE(waitUntil([&] { return run.unreadInput() == 0; }));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    const bool searching = run.state() == 'R';
-    const auto requested = std::chrono::steady_clock::now();
+    awaitProgramAfterInput(run, 'S');
     run.sendSignal(SIGINT);
-    const RunOutcome outcome = run.finish();
-    const auto latency = std::chrono::duration_cast<std::chrono::microseconds>(
-        std::chrono::steady_clock::now() - requested);
-    RecordProperty("searching", searching ? "yes" : "no");
-    RecordProperty("microsecondsFromRequestToEnd", std::to_string(latency.count()));
-    EXPECT_TRUE(
-        endedWith(outcome, searching ? "0\r\n" : "0\r\nnumarul -833855398 grupa -833855398", 255));
+    EXPECT_TRUE(endedWith(run.finish(), "0\r\nnumarul -833855398 grupa -833855398", 255));
 }
 
 // The bound on the input size keeps the sanitizer build quick; TRIGROUPS_RUN_BLANKS_MB
