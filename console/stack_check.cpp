@@ -3,6 +3,7 @@
 
 #include "console/platform.h"
 #include "console/source_location.h"
+#include "console/termination.h"
 #include "console/termination_steps.h"
 
 namespace trigroups {

@@ -1,3 +1,5 @@
+#include "console/termination.h"
+
 #include <cstdint>
 #include <optional>
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "console/termination.h"
+#include "console/error_location.h"
 
 namespace trigroups {
 

@@ -1,6 +1,8 @@
 // The ways a run ends, each run in a forked child over the fake OS: exit statuses, the
 // message after the buffered output, the normal end's last hand-over, the interrupt request
 // and the stack check.
+#include "console/termination.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
