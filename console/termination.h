@@ -1,6 +1,6 @@
 // Start-up and the ways a run ends, as the program calls them: checkIo, runError, halt, the
-// interrupt poll and the stack check on entry to the program's block. The steps behind them,
-// which the console and its tests use, are in termination_steps.h.
+// interrupt poll and the stack check on entry to the program's block. The steps they stand
+// on, which the console and its tests use, are in detail/termination_steps.h.
 #pragma once
 
 #include <cstddef>

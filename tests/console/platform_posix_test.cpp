@@ -19,8 +19,8 @@
 #include <string>
 
 #include "console/console_streams.h"
+#include "console/detail/platform_posix_calls.h"
 #include "console/platform.h"
-#include "console/platform_posix_calls.h"
 #include "console/termination.h"
 
 namespace trigroups::platform {

@@ -11,9 +11,9 @@
 #include <ostream>
 #include <string>
 
+#include "console/detail/termination_steps.h"
 #include "console/platform.h"
 #include "console/source_location.h"
-#include "console/termination_steps.h"
 #include "tests/support/child_run.h"
 #include "tests/support/console_fixture.h"
 
