@@ -102,7 +102,7 @@ constexpr Bits pack(std::uint32_t exponent, std::uint32_t sign,
 }
 
 // A result in the integer form, with the run-time error it raised (0: none).
-struct BitsResult {
+struct [[nodiscard]] BitsResult {
     Bits bits;
     std::uint16_t error;
 };
@@ -124,9 +124,9 @@ constexpr Real6Result toResult(BitsResult r) noexcept {
 // going up, and packed. A significand that rounds up to 2^40 moves to the next exponent; an
 // exponent of 0 or less is zero, one of 256 or more overflows.
 template <typename Unsigned>
-[[gnu::always_inline]] constexpr BitsResult roundAndPack(std::int32_t exponent, std::uint32_t sign,
-                                                         Unsigned unrounded,
-                                                         std::uint32_t roundingBits) noexcept {
+[[nodiscard, gnu::always_inline]] constexpr BitsResult roundAndPack(
+    std::int32_t exponent, std::uint32_t sign, Unsigned unrounded,
+    std::uint32_t roundingBits) noexcept {
     const Unsigned half = Unsigned{1} << (roundingBits - 1U);
     auto significand = static_cast<std::uint64_t>((unrounded + half) >> roundingBits);
     // Left unmarked: as [[unlikely]] it costs the general divide a register and time.

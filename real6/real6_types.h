@@ -24,12 +24,12 @@ inline constexpr std::uint16_t kErrorRealOverflow = 205;
 inline constexpr std::uint16_t kErrorInvalidOperation = 207;
 
 // A result with the run-time error it raised; error 0 means none, and then value is valid.
-struct Real6Result {
+struct [[nodiscard]] Real6Result {
     Real6 value;
     std::uint16_t error;
 };
 
-struct Int32Result {
+struct [[nodiscard]] Int32Result {
     std::int32_t value;
     std::uint16_t error;
 };
