@@ -313,38 +313,29 @@ TEST(Interrupt, WhileWaitingWritesTheBufferedTextAndNoMessage) {
     EXPECT_TRUE(endedWith(run.finish(), kExampleOutput, 255));
 }
 
-// Waits until the program blocks in a write: its first hand-over to a terminal whose queue the
-// run filled before it started.
-void awaitBlockedWrite(const ProgramRun& run) {
-    ASSERT_TRUE(
-        waitUntil([&] { return currentSystemCall(run.pid()) == SYS_write || run.state() == 'Z'; }));
-    ASSERT_EQ(currentSystemCall(run.pid()), SYS_write) << "the hand-over did not block";
-}
-
-// The program's own bytes on a terminal whose queue was filled with dots before it started,
-// printable; "(no fill)" when the output does not begin with the dots.
-std::string textAfterTheFill(const RunOutcome& outcome) {
-    if (outcome.output.empty() || outcome.output.front() != '.') {
-        return "(no fill)";
-    }
+// Runs the input from a file to a terminal whose queue the run filled with dots before the
+// program started, and interrupts the program once its first write blocks there. The outcome's
+// output is the program's own bytes, after the dots.
+RunOutcome interruptTheFirstBlockedWrite(const std::string& input) {
+    RunRequest request;
+    request.input = input;
+    request.inputKind = InputKind::file;
+    request.outputKind = OutputKind::fullTerminal;
+    ProgramRun run(request);
+    waitUntil([&] { return currentSystemCall(run.pid()) == SYS_write || run.state() == 'Z'; });
+    EXPECT_EQ(currentSystemCall(run.pid()), SYS_write) << "the first write did not block";
+    run.sendSignal(SIGINT);
+    RunOutcome outcome = run.finish();
+    EXPECT_EQ(outcome.output.substr(0, 1), ".") << "the terminal's queue was not full";
     const std::size_t textStart = outcome.output.find_first_not_of('.');
-    return textStart == std::string::npos ? "" : printable(outcome.output.substr(textStart));
+    outcome.output = textStart == std::string::npos ? "" : outcome.output.substr(textStart);
+    return outcome;
 }
 
 // The first answer's hand-over blocks on a terminal that takes nothing; Ctrl-C then ends the
 // run as halt(255), whose close hands the answer over once the terminal drains.
 TEST(Interrupt, WhileAHandOverBlocksKeepsItsTextForTheTerminal) {
-    RunRequest request;
-    request.input = kExampleInput;
-    request.inputKind = InputKind::file;
-    request.outputKind = OutputKind::fullTerminal;
-    ProgramRun run(request);
-    awaitBlockedWrite(run);
-    run.sendSignal(SIGINT);
-    const RunOutcome outcome = run.finish();
-    ASSERT_TRUE(outcome.exited) << outcome;
-    EXPECT_EQ(outcome.exitStatus, 255);
-    EXPECT_EQ(textAfterTheFill(outcome), "31\\r\\n");
+    EXPECT_TRUE(endedWith(interruptTheFirstBlockedWrite(kExampleInput), "31\r\n", 255));
 }
 
 // The input statement fails, and the message's write blocks on a terminal that takes nothing.
@@ -352,17 +343,9 @@ TEST(Interrupt, WhileAHandOverBlocksKeepsItsTextForTheTerminal) {
 // (the interrupt's own disposition is back by then) nor loses the message: once the terminal
 // drains, the message arrives and the status is the error's.
 TEST(Interrupt, WhileTheMessageWriteBlocksIsHeldBack) {
-    RunRequest request;
-    request.input = "5 x 7\r\n";
-    request.inputKind = InputKind::file;
-    request.outputKind = OutputKind::fullTerminal;
-    ProgramRun run(request);
-    awaitBlockedWrite(run);
-    run.sendSignal(SIGINT);
-    const RunOutcome outcome = run.finish();
-    ASSERT_TRUE(outcome.exited) << outcome;
-    EXPECT_EQ(outcome.exitStatus, 106);
-    EXPECT_EQ(textAfterTheFill(outcome), "Runtime error 106 at 2421:0015.\\r\\n");
+    const RunOutcome outcome = interruptTheFirstBlockedWrite("5 x 7\r\n");
+    ASSERT_TRUE(endedWith(outcome, "", 106));
+    EXPECT_EQ(errorLocation(outcome), "2421:0015");
 }
 
 // 65535 0 p computes for about a second with the scalar kernel; the request ends it before
