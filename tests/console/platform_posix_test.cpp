@@ -164,7 +164,9 @@ TEST(PlatformPosixSignals, AnInterruptIgnoredAtStartStaysIgnored) {
                       return 1;
                   }
                   startPlatform();
-                  raise(SIGINT);
+                  if (raise(SIGINT) != 0) {
+                      return 1;
+                  }
                   ChildChecks checks;
                   checks.holds(interruptIgnored(), "still ignored while running");
                   checks.holds(interruptRequested == 0, "no request recorded");
@@ -184,7 +186,9 @@ TEST(PlatformPosixSignals, HeldInterruptStaysPendingPastStopPlatform) {
                   }
                   startPlatform();
                   holdInterrupts();
-                  raise(SIGINT);
+                  if (raise(SIGINT) != 0) {
+                      return 1;
+                  }
                   ChildChecks checks;
                   sigset_t pending;
                   sigemptyset(&pending);
