@@ -3,14 +3,14 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "real6/real6_layout.h"
 #include "tools/big_unsigned.h"
 
 namespace trigroups::calc {
 namespace {
 
 // The layout is the arithmetic's own: value = significand * 2^(exponent byte - this).
-constexpr auto kExponentOffset =
-    static_cast<std::int32_t>(real6::detail::kIntegerSignificandExponent);
+constexpr auto kExponentOffset = static_cast<std::int32_t>(real6::kIntegerSignificandExponent);
 
 std::string hexFraction(std::uint64_t fraction) {
     static constexpr char kDigits[] = "0123456789ABCDEF";
@@ -125,8 +125,8 @@ std::optional<DecimalText> parseDecimalText(std::string_view text) {
 // numerator / denominator (both positive) rounded to 40 significant bits, a half away from
 // zero.
 Real6Result nearestOfRatio(bool negative, BigUnsigned numerator, BigUnsigned denominator) {
-    using real6::detail::kSignificandBits;
-    using real6::detail::kSignificandLimit;
+    using real6::kSignificandBits;
+    using real6::kSignificandLimit;
     // Scale by 2^-power so that the quotient lies in [2^39, 2^41).
     std::int32_t power = static_cast<std::int32_t>(numerator.bitLength()) -
                          static_cast<std::int32_t>(denominator.bitLength()) -
@@ -165,33 +165,32 @@ Real6Result nearestOfRatio(bool negative, BigUnsigned numerator, BigUnsigned den
         }
     }
     const std::int32_t exponentByte = power + kExponentOffset;
-    if (exponentByte >= real6::detail::kExponentLimit) {
+    if (exponentByte >= real6::kExponentLimit) {
         return Real6Result{Real6{}, kErrorRealOverflow};
     }
     if (exponentByte <= 0) {
         return Real6Result{Real6{}, 0};
     }
-    return Real6Result{real6::detail::storeBits(real6::detail::pack(
-                           static_cast<std::uint32_t>(exponentByte), negative ? 1U : 0U, quotient)),
+    return Real6Result{real6::storeBits(real6::pack(static_cast<std::uint32_t>(exponentByte),
+                                                    negative ? 1U : 0U, quotient)),
                        0};
 }
 
 }  // namespace
 
 std::string decodeText(Real6 value) {
-    const real6::detail::Bits bits = real6::detail::loadBits(value);
-    const bool negative = real6::detail::signOf(bits) != 0;
-    const std::uint32_t exponentByte = real6::detail::exponentOf(bits);
-    const std::uint64_t fraction = real6::detail::fractionOf(bits);
+    const real6::Bits bits = real6::loadBits(value);
+    const bool negative = real6::signOf(bits) != 0;
+    const std::uint32_t exponentByte = real6::exponentOf(bits);
+    const std::uint64_t fraction = real6::fractionOf(bits);
     std::string line = negative ? "-" : "+";
     line += " exponent " + std::to_string(exponentByte) + " fraction " + hexFraction(fraction);
     if (exponentByte == 0) {
         return line + (negative || fraction != 0 ? " = 0 (exponent 0: zero, other bits ignored)"
                                                  : " = 0 (zero)");
     }
-    const std::string magnitude =
-        dyadicText(real6::detail::significandOf(bits),
-                   static_cast<std::int32_t>(exponentByte) - kExponentOffset);
+    const std::string magnitude = dyadicText(
+        real6::significandOf(bits), static_cast<std::int32_t>(exponentByte) - kExponentOffset);
     return line + " = " + (negative ? "-" : "") + magnitude;
 }
 
