@@ -34,28 +34,14 @@ function(compress file)
   run(${CPACK_TRIGROUPS_GZIP} -9n ${file})
 endfunction()
 
-# "Wed, 23 Dec 2026 00:00:00 +0000" for "2026-12-23".
+# "Wed, 23 Dec 2026 00:00:00 +0000" for "2026-12-23": the date form of Debian's changelogs.
 function(debian_date iso out)
-  if(NOT iso MATCHES "^([0-9][0-9][0-9][0-9])-([0-9][0-9])-([0-9][0-9])$")
+  if(NOT iso MATCHES "^[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]$")
     message(FATAL_ERROR "'${iso}' is not a date of the form YYYY-MM-DD")
   endif()
-  math(EXPR year "${CMAKE_MATCH_1}")
-  math(EXPR month "${CMAKE_MATCH_2}")
-  math(EXPR day "${CMAKE_MATCH_3}")
-  # The day of the week by Sakamoto's method, 0 for Sunday.
-  set(month_offsets 0 3 2 5 0 3 5 1 4 6 2 4)
-  math(EXPR index "${month} - 1")
-  list(GET month_offsets ${index} offset)
-  if(month LESS 3)
-    math(EXPR year "${year} - 1")
-  endif()
-  math(EXPR weekday "(${year} + ${year} / 4 - ${year} / 100 + ${year} / 400 + ${offset} + ${day}) % 7")
-  set(weekdays Sun Mon Tue Wed Thu Fri Sat)
-  set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
-  list(GET weekdays ${weekday} weekday_name)
-  list(GET months ${index} month_name)
-  set(${out} "${weekday_name}, ${CMAKE_MATCH_3} ${month_name} ${CMAKE_MATCH_1} 00:00:00 +0000"
-    PARENT_SCOPE)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C date -u -R -d ${iso}
+    OUTPUT_VARIABLE date OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+  set(${out} "${date}" PARENT_SCOPE)
 endfunction()
 
 # The copyright file: LICENSE's copyright line without "Copyright (c)", and the licence's text
