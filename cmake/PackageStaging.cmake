@@ -34,7 +34,8 @@ function(compress file)
   run(${CPACK_TRIGROUPS_GZIP} -9n ${file})
 endfunction()
 
-# "Wed, 23 Dec 2026 00:00:00 +0000" for "2026-12-23": the date form of Debian's changelogs.
+# "Wed, 23 Dec 2026 00:00:00 +0000" for "2026-12-23": the date form of Debian's changelogs,
+# from GNU date, which every Debian system has.
 function(debian_date iso out)
   if(NOT iso MATCHES "^[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]$")
     message(FATAL_ERROR "'${iso}' is not a date of the form YYYY-MM-DD")
@@ -81,6 +82,9 @@ function(write_debian_changelog changelog out)
     endif()
     list(APPEND releases "${CMAKE_MATCH_1}=${CMAKE_MATCH_2}")
   endforeach()
+  if(NOT releases)
+    message(FATAL_ERROR "${changelog} dates no release")
+  endif()
   set(packaged "${CPACK_PACKAGE_VERSION}=${CPACK_TRIGROUPS_RELEASE_DATE}")
   list(GET releases 0 newest)
   if(NOT newest STREQUAL packaged)
