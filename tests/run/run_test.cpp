@@ -439,7 +439,9 @@ std::optional<std::vector<std::string>> pathsOpenedByARun(const std::string& dat
         ::_exit(127);
     }
     ::close(input[0]);
-    static_cast<void>(::write(input[1], data.data(), data.size()));
+    if (::write(input[1], data.data(), data.size()) != static_cast<ssize_t>(data.size())) {
+        ADD_FAILURE() << "the traced run's input was not written whole";
+    }
     ::close(input[1]);
     int status = -1;
     ::waitpid(tracer, &status, 0);
