@@ -20,7 +20,8 @@
 // The functions between these two are compiled for the named instruction set (a string such as
 // "avx2") and may be called only where the CPU has it; the code around them is compiled for
 // every CPU. Each target puts its functions in a namespace of its own as well, so that no
-// function of the same name exists compiled both ways for the linker to pick one of.
+// function of the same name exists compiled both ways for the linker to pick one of; and every
+// header goes before the first, since its inline functions would be such functions.
 #define TRIGROUPS_PRAGMA(text) _Pragma(#text)
 #if defined(__clang__)
 #define TRIGROUPS_TARGET_BEGIN(features) \
