@@ -19,16 +19,18 @@ program=$2
         inSse41 = index(name, "trigroups::sse41::") == 1
         next
     }
-    /^ +[0-9a-f]+:\t/ {
-        split($0, field, "\t")
-        mnemonic = field[2]
-        sub(/ .*/, "", mnemonic)
-        avx = mnemonic ~ /^v/ || field[2] ~ /%[yz]mm/
+    # An instruction: its address, then the mnemonic and the operands (GNU and LLVM objdump).
+    /^ *[0-9a-f]+:[ \t]/ {
+        instruction = $0
+        sub(/^ *[0-9a-f]+:[ \t]+/, "", instruction)
+        mnemonic = instruction
+        sub(/[ \t].*/, "", mnemonic)
+        avx = mnemonic ~ /^v/ || instruction ~ /%[yz]mm/
         if (avx && !inAvx2 && !(name in reported)) {
             reported[name] = 1
-            fail("AVX instruction outside trigroups::avx2, in " name ": " field[2])
+            fail("AVX instruction outside trigroups::avx2, in " name ": " instruction)
         }
-        if (inAvx2 && mnemonic == "vpmulld" && field[2] ~ /%ymm/) {
+        if (inAvx2 && mnemonic == "vpmulld" && instruction ~ /%ymm/) {
             avx2Loop = 1
         }
         if (inSse41 && mnemonic == "pmulld") {
