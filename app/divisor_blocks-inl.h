@@ -1,7 +1,7 @@
 // The block loop of the vector kernels, written once and compiled once per target: each target's
-// file includes it inside that target's namespace and between TRIGROUPS_TARGET_BEGIN and
-// TRIGROUPS_TARGET_END, after app/divisor_blocks.h, and with its lanes policy `Lanes` in scope.
-// So this file has no include guard, and includes nothing itself.
+// file includes it inside an unnamed namespace in that target's namespace, between
+// TRIGROUPS_TARGET_BEGIN and TRIGROUPS_TARGET_END, after app/divisor_blocks.h, and with its
+// lanes policy `Lanes` in scope. So this file has no include guard, and includes nothing itself.
 //
 // What `Lanes` gives the loop, for a vector `Vector` of kWidth 32-bit lanes, 4 or 8:
 //   dividend(x)             x in every lane, in the form that divides() takes the images of;
@@ -12,8 +12,6 @@
 //   subtractMask(counts, mask), add(a, b);
 //   kept(counts, keep)      the counts of the lanes that the keep masks keep;
 //   store(words, v)         kWidth lanes to memory.
-
-namespace {
 
 static_assert(Lanes::kWidth == 4 || Lanes::kWidth == 8, "a step is one block or two");
 
@@ -69,5 +67,3 @@ std::int32_t countBlocks(const DivisorTables& tables, std::uint32_t x, std::int3
     }
     return static_cast<std::int32_t>(sum);
 }
-
-}  // namespace

@@ -51,18 +51,17 @@ struct Lanes {
     }
 };
 
-}  // namespace
-
 #include "app/divisor_blocks-inl.h"
 
+}  // namespace
 }  // namespace trigroups::sse41
 TRIGROUPS_TARGET_END
 
 namespace trigroups::sse41 {
 
 const BlockLoop kBlockLoop = {
-    []() noexcept { return __builtin_cpu_supports(TRIGROUPS_BLOCKS_TARGET) != 0; }, &countBlocks,
-    Lanes::kWidth};
+    []() noexcept { return static_cast<bool>(__builtin_cpu_supports(TRIGROUPS_BLOCKS_TARGET)); },
+    &countBlocks, Lanes::kWidth};
 
 }  // namespace trigroups::sse41
 

@@ -121,8 +121,8 @@ TEST(DivisorKernelTable, EachRowRunsTheLoopBuiltForItsOwnInstructions) {
     const ExpectedRow expected[] = {
         {DivisorKernel::scalar, "scalar", 1, true},
 #if TRIGROUPS_X86_KERNELS
-        {DivisorKernel::sse41, "sse4.1", 4, __builtin_cpu_supports("sse4.1") != 0},
-        {DivisorKernel::avx2, "avx2", 8, __builtin_cpu_supports("avx2") != 0},
+        {DivisorKernel::sse41, "sse4.1", 4, static_cast<bool>(__builtin_cpu_supports("sse4.1"))},
+        {DivisorKernel::avx2, "avx2", 8, static_cast<bool>(__builtin_cpu_supports("avx2"))},
 #endif
     };
     const std::span<const DivisorKernelRow> table = divisorKernelTable();
