@@ -190,8 +190,7 @@ CalcAnswer answerWords(const Words& words) {
     if (name == "nearest") {
         const std::optional<Real6Result> result = nearestReal6(words.items[1]);
         if (!result) {
-            return invalid("not a decimal of at most " + std::to_string(kMostDecimalDigits) +
-                           " digits: '" + std::string(words.items[1]) + "'");
+            return invalid(std::string(kNearestSyntax) + ": '" + std::string(words.items[1]) + "'");
         }
         return answered(resultText(*result));
     }
