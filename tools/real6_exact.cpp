@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "tools/big_unsigned.h"
+#include "tools/real6_formats.h"
 
 namespace trigroups::calc {
 namespace {
@@ -22,32 +23,6 @@ std::string hexFraction(std::uint64_t fraction) {
         }
     }
     return text;
-}
-
-// significand * 2^power in decimal, every digit, without a sign.
-std::string dyadicText(std::uint64_t significand, std::int32_t power) {
-    if (power >= 0) {
-        BigUnsigned whole(significand);
-        whole.shiftLeft(static_cast<std::uint32_t>(power));
-        return whole.decimalText();
-    }
-    const auto fractionBits = static_cast<std::uint32_t>(-power);
-    const std::uint64_t whole = fractionBits >= 64 ? 0 : significand >> fractionBits;
-    const std::uint64_t below =
-        fractionBits >= 64 ? significand : significand & ((std::uint64_t{1} << fractionBits) - 1U);
-    std::string text = std::to_string(whole);
-    if (below == 0) {
-        return text;
-    }
-    // below / 2^k = below * 5^k / 10^k: exactly k decimals.
-    BigUnsigned scaled(below);
-    for (std::uint32_t i = 0; i < fractionBits; ++i) {
-        scaled.multiplySmall(5U);
-    }
-    std::string decimals = scaled.decimalText();
-    decimals.insert(0, fractionBits - decimals.size(), '0');
-    decimals.erase(decimals.find_last_not_of('0') + 1);
-    return text + "." + decimals;
 }
 
 // A decimal, value = digits * 10^power, or a hexfloat, value = digits * 2^power.
@@ -214,10 +189,7 @@ std::string decodeText(Real6 value) {
         return line + (negative || fraction != 0 ? " = 0 (exponent 0: zero, other bits ignored)"
                                                  : " = 0 (zero)");
     }
-    const std::string magnitude =
-        dyadicText(real6::detail::significandOf(bits),
-                   static_cast<std::int32_t>(exponentByte) - kExponentOffset);
-    return line + " = " + (negative ? "-" : "") + magnitude;
+    return line + " = " + std::string(exactText(value).view());
 }
 
 std::optional<Real6Result> nearestReal6(std::string_view text) {

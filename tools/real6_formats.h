@@ -1,0 +1,44 @@
+// The texts of a Real6 that real6-calc writes: the shortest decimal that reads back to the
+// same bytes, every digit of the exact value, C's exact hexadecimal form, and the 12
+// hexadecimal digits of the bytes. Each is written into a fixed area, without allocating.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "real6/real6.h"
+
+namespace trigroups::calc {
+
+// The longest text is the exact value of the smallest negative magnitudes: a sign, "0." and
+// 167 decimals.
+inline constexpr std::size_t kValueTextCapacity = 176;
+
+// Only the first length bytes are set.
+struct ValueText {
+    std::array<char, kValueTextCapacity> bytes;
+    std::uint8_t length = 0;
+
+    std::string_view view() const { return {bytes.data(), length}; }
+};
+
+// For each: an exponent byte of 0 is the value 0, whatever the other bits hold (hex aside,
+// which shows the bytes).
+
+// "0.1" for 7DCDCCCCCC4C: plain notation for decimal exponents -5 to 15, "1.5e+20" and
+// "1e-6" outside.
+ValueText shortestText(Real6 value) noexcept;
+// "0.1000000000000227373675443232059478759765625": every digit, none left out.
+ValueText exactText(Real6 value) noexcept;
+// "0x1.8p+1" for 3: the sign, the hidden bit, the fraction's hexadecimal digits without
+// trailing zeros, and the unbiased binary exponent.
+ValueText hexFloatText(Real6 value) noexcept;
+// "820000000040": the bytes, byte 0 first, upper case.
+ValueText hexText(Real6 value) noexcept;
+
+// Whether bits beside an exponent byte of 0 are set, which every format but hex ignores.
+bool hasJunkBits(Real6 value) noexcept;
+
+}  // namespace trigroups::calc
