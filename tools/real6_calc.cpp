@@ -19,7 +19,7 @@ void printHelp() {
                  "A and B are six-byte reals as 12 hexadecimal digits, byte 0 first "
                  "(810000000000 is 1).\n"
                  "\n";
-    for (const trigroups::calc::CalcVerb& verb : trigroups::calc::kCalcVerbs) {
+    for (const trigroups::calc::CalcVerb& verb : trigroups::calc::calcVerbs()) {
         std::string usage = "  " + std::string(verb.name) + " " + std::string(verb.operands);
         usage.resize(usage.size() < 20 ? 20 : usage.size() + 1, ' ');
         std::cout << usage << verb.answer << '\n';

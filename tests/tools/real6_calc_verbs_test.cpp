@@ -1,8 +1,12 @@
-// The calculator's verbs through the protocol: what nearest reads and refuses.
+// The calculator's verbs through the protocol: what nearest reads and refuses, how a bad word
+// is quoted in a reason, and the format verbs and command-line words beside the line.
+#include "tools/real6_calc_verbs.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "tools/real6_calc_protocol.h"
 
@@ -57,6 +61,68 @@ TEST(Nearest, RefusesOtherTextsSayingWhatItExpected) {
                       std::string(text) + "'")
             << text;
     }
+}
+
+// Reasons quote at most 40 bytes of the word, every byte that is not printable ASCII (and the
+// backslash) as \xHH, and add an ellipsis when they cut.
+TEST(Reasons, QuoteTheBadWordShortAndEscaped) {
+    const std::string fortyBytes(40, '7');
+    const LineCase cases[] = {
+        {"decode \x1B]0;T\x07", "not 12 hexadecimal digits: '\\x1B]0;T\\x07'"},
+        {"decode a\\b\xFF", "not 12 hexadecimal digits: 'a\\x5Cb\\xFF'"},
+        {std::string("decode \0\x7F", 9), "not 12 hexadecimal digits: '\\x00\\x7F'"},
+        {"decode " + fortyBytes, "not 12 hexadecimal digits: '" + fortyBytes + "'"},
+        {"decode " + fortyBytes + "8", "not 12 hexadecimal digits: '" + fortyBytes + "\u2026'"},
+        // The cut counts the word's bytes, not their escapes.
+        {"decode " + std::string(39, 'x') + "\x1Byy",
+         "not 12 hexadecimal digits: '" + std::string(39, 'x') + "\\x1B\u2026'"},
+        {"frobnicate\x1B[2J", "unknown operation 'frobnicate\\x1B[2J'"},
+        {"fromInt32 " + std::string(100, '9'),
+         "not a signed 32-bit decimal: '" + std::string(40, '9') + "\u2026'"},
+    };
+    for (const LineCase& c : cases) {
+        const calc::CalcAnswer answer = calc::answerCalcLine(c.line);
+        EXPECT_EQ(answer.line, "invalid");
+        EXPECT_EQ(answer.problem, c.answer);
+    }
+}
+
+TEST(Verbs, FormatVerbsAnswerAsTheirFormatsAndTheCommandLineAsTheLine) {
+    const LineCase cases[] = {
+        {"shortest 7DCDCCCCCC4C", "0.1"},
+        {"exact 7dcdcccccc4c", "0.1000000000000227373675443232059478759765625"},
+        {"hexfloat 820000000040", "0x1.8p+1"},
+        {"hex 7dcdcccccc4c", "7DCDCCCCCC4C"},
+        {"shortest 00FF00000080", "0"},
+        {"hex 00FF00000080", "00FF00000080"},
+        {"shortest 7DCDCCCCCC4", "invalid"},
+        {"hexfloat", "invalid"},
+    };
+    for (const LineCase& c : cases) {
+        EXPECT_EQ(calc::answerCalcLine(c.line).line, c.answer) << c.line;
+    }
+    // A command line's words answer as the words of a line; a blank inside one is part of it.
+    const std::vector<std::pair<std::vector<std::string_view>, std::string>> commandLines = {
+        {{"add", "810000000000", "810000000000"}, "820000000000"},
+        {{"nearest", "0.1"}, "7DCDCCCCCC4C"},
+        {{"nearest", "1 2"}, "invalid"},
+        {{"add"}, "invalid"},
+        {{"decode", "810000000000", "x"}, "invalid"},
+        {{"frobnicate"}, "invalid"},
+    };
+    for (const auto& [words, answer] : commandLines) {
+        const calc::CalcAnswer fromWords = calc::answerCalcWords(words);
+        EXPECT_EQ(fromWords.line, answer) << words[0];
+        EXPECT_EQ(fromWords.problem.empty(), answer != "invalid") << words[0];
+    }
+    // dump's formats are the verbs that have one.
+    std::vector<std::string_view> formats;
+    for (const calc::CalcVerb& verb : calc::calcVerbs()) {
+        if (verb.format != nullptr) {
+            formats.push_back(verb.name);
+        }
+    }
+    EXPECT_EQ(formats, (std::vector<std::string_view>{"shortest", "exact", "hexfloat", "hex"}));
 }
 
 }  // namespace
