@@ -1,7 +1,9 @@
 #include "tools/calc_messages.h"
 
 #include <array>
+#include <cstring>
 
+#include "tools/calc_streams.h"
 
 namespace trigroups::calc {
 
@@ -26,6 +28,25 @@ std::string escaped(std::string_view text) {
 std::string quoted(std::string_view word) {
     const bool cut = word.size() > kMostQuotedBytes;
     return "'" + escaped(word.substr(0, kMostQuotedBytes)) + (cut ? "\u2026'" : "'");
+}
+
+std::string sourceName(std::string_view fileName) {
+    return fileName == "-" ? std::string("<stdin>") : escaped(fileName);
+}
+
+std::string lineLocation(std::string_view fileName, std::uint64_t lineNumber) {
+    return sourceName(fileName) + ":" + std::to_string(lineNumber);
+}
+
+std::string systemErrorText(int error) {
+    return std::strerror(error);
+}
+
+void report(std::string_view message) {
+    std::string line = "real6-calc: ";
+    line += message;
+    line += '\n';
+    writeToStandardError(line);
 }
 
 }  // namespace trigroups::calc
