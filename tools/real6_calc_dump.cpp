@@ -2,6 +2,7 @@
 // zero whose other bits are set.
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <limits>
@@ -147,24 +148,25 @@ char* putDecimal(char* at, std::uint64_t value) {
     return at;
 }
 
-char* putText(char* at, std::string_view text) {
-    for (const char c : text) {
-        *at++ = c;
-    }
-    return at;
+// Writes the value's text in place and gives the end.
+char* putFormatted(char* at, ValueFormat format, Real6 value) {
+    return at + format(value, ValueTextArea(at, kValueTextCapacity));
 }
 
 void writeValueLine(std::uint64_t offset, Real6 value, ValueFormat format, OutputStream& output) {
-    // An offset, the hexadecimal digits, the value and " junk", with blanks between.
-    constexpr std::size_t kLongestValueLine = 20 + 1 + 12 + 1 + kValueTextCapacity + 5 + 1;
+    // An offset, the hexadecimal digits, the value and " junk", with blanks between; each text
+    // is given a whole area, though it fills less.
+    constexpr std::size_t kLongestValueLine =
+        20 + 1 + kValueTextCapacity + 1 + kValueTextCapacity + 6;
     char* const line = output.reserve(kLongestValueLine);
     char* at = putDecimal(line, offset);
     *at++ = ' ';
-    at = putText(at, hexText(value).view());
+    at = putFormatted(at, hexText, value);
     *at++ = ' ';
-    at = putText(at, format(value).view());
+    at = putFormatted(at, format, value);
     if (hasJunkBits(value)) {
-        at = putText(at, " junk");
+        constexpr std::string_view kJunk = " junk";
+        at = std::copy(kJunk.begin(), kJunk.end(), at);
     }
     *at++ = '\n';
     output.commit(at);

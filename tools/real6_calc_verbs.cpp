@@ -59,7 +59,7 @@ std::string errorText(std::uint16_t error) {
 }
 
 std::string resultText(Real6Result result) {
-    return result.error != 0 ? errorText(result.error) : std::string(hexText(result.value).view());
+    return result.error != 0 ? errorText(result.error) : formattedText(hexText, result.value);
 }
 
 std::string orderText(Real6Order order) {
@@ -154,9 +154,8 @@ CalcAnswer answerNearest(const CalcVerb& /*verb*/, Operands operands) {
 }
 
 CalcAnswer answerInFormat(const CalcVerb& verb, Operands operands) {
-    return withReals<1>(operands, [&verb](const auto& v) {
-        return answered(std::string(verb.format(v[0]).view()));
-    });
+    return withReals<1>(
+        operands, [&verb](const auto& v) { return answered(formattedText(verb.format, v[0])); });
 }
 
 constexpr std::array kCalcVerbs{

@@ -17,7 +17,6 @@ using Operands = std::span<const std::string_view>;
 struct CalcVerb;
 // Called with exactly the verb's number of operands.
 using VerbHandler = CalcAnswer (*)(const CalcVerb& verb, Operands operands);
-using ValueFormat = ValueText (*)(Real6 value) noexcept;
 
 struct CalcVerb {
     std::string_view name;

@@ -189,7 +189,7 @@ std::string decodeText(Real6 value) {
         return line + (negative || fraction != 0 ? " = 0 (exponent 0: zero, other bits ignored)"
                                                  : " = 0 (zero)");
     }
-    return line + " = " + std::string(exactText(value).view());
+    return line + " = " + formattedText(exactText, value);
 }
 
 std::optional<Real6Result> nearestReal6(std::string_view text) {

@@ -1,7 +1,9 @@
 #include "tools/real6_formats.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "tools/real6_fields.h"
 #include "tools/real6_shortest.h"
@@ -14,14 +16,11 @@ constexpr std::array<char, 16> kHexDigits{'0', '1', '2', '3', '4', '5', '6', '7'
 constexpr std::array<char, 16> kLowerHexDigits{'0', '1', '2', '3', '4', '5', '6', '7',
                                                '8', '9', 'a', 'b', 'c', 'd', 'e', 'f'};
 
-// Appends to a ValueText through a cursor of its own, which the compiler keeps in a register:
-// stores through char may alias anything, the text's length included. Every format stays
-// within the capacity by its own length bound.
+// Writes a text at the start of an area. Every format stays within the area by its own
+// length bound.
 class TextBuilder {
   public:
-    TextBuilder() = default;
-    TextBuilder(const TextBuilder&) = delete;
-    TextBuilder& operator=(const TextBuilder&) = delete;
+    explicit TextBuilder(ValueTextArea area) : start_(area.data()), at_(area.data()) {}
 
     void put(char c) { *at_++ = c; }
     void put(std::string_view s) {
@@ -36,7 +35,7 @@ class TextBuilder {
     }
     // The decimal digits of value, most significant first.
     void putDecimal(UInt128 value) {
-        std::array<char, 40> reversed;  // NOLINT(cppcoreguidelines-pro-type-member-init)
+        std::array<char, 40> reversed{};
         std::size_t count = 0;
         do {
             reversed[count++] = static_cast<char>('0' + static_cast<std::uint32_t>(value % 10U));
@@ -46,21 +45,17 @@ class TextBuilder {
             put(reversed[--count]);
         }
     }
-
-    ValueText done() {
-        text_.length = static_cast<std::uint8_t>(at_ - text_.bytes.data());
-        return text_;
-    }
+    std::size_t length() const { return static_cast<std::size_t>(at_ - start_); }
 
   private:
-    ValueText text_;  // its bytes are written before they are read
-    char* at_ = text_.bytes.data();
+    char* start_;
+    char* at_;
 };
 
-ValueText zeroText(std::string_view zero) {
-    TextBuilder text;
+std::size_t zeroText(std::string_view zero, ValueTextArea area) {
+    TextBuilder text(area);
     text.put(zero);
-    return text.done();
+    return text.length();
 }
 
 // The fraction bits of M * 2^-s (s > 0) as a fixed-point number whose binary point sits above
@@ -104,10 +99,10 @@ bool hasJunkBits(Real6 value) noexcept {
     return fields.exponentByte == 0 && (fields.negative || fields.fraction != 0);
 }
 
-ValueText shortestText(Real6 value) noexcept {
+std::size_t shortestText(Real6 value, ValueTextArea area) noexcept {
     const Real6Fields fields = fieldsOf(value);
     if (fields.exponentByte == 0) {
-        return zeroText("0");
+        return zeroText("0", area);
     }
     const ShortestDecimal decimal = shortestDecimal(value);
     std::array<char, 20> digits{};
@@ -120,7 +115,7 @@ ValueText shortestText(Real6 value) noexcept {
     // The value is d.ddd * 10^scientific.
     const std::int32_t scientific = decimal.exponent + count - 1;
 
-    TextBuilder text;
+    TextBuilder text(area);
     if (fields.negative) {
         text.put('-');
     }
@@ -145,15 +140,15 @@ ValueText shortestText(Real6 value) noexcept {
         text.putZeros(-scientific - 1);
         text.put(all);
     }
-    return text.done();
+    return text.length();
 }
 
-ValueText exactText(Real6 value) noexcept {
+std::size_t exactText(Real6 value, ValueTextArea area) noexcept {
     const Real6Fields fields = fieldsOf(value);
     if (fields.exponentByte == 0) {
-        return zeroText("0");
+        return zeroText("0", area);
     }
-    TextBuilder text;
+    TextBuilder text(area);
     if (fields.negative) {
         text.put('-');
     }
@@ -162,7 +157,7 @@ ValueText exactText(Real6 value) noexcept {
     if (power >= 0) {
         // Below 2^127.
         text.putDecimal(UInt128{fields.significand} << static_cast<std::uint32_t>(power));
-        return text.done();
+        return text.length();
     }
     const auto fractionBits = static_cast<std::uint32_t>(-power);
     text.putDecimal(fractionBits >= 64U ? 0U : fields.significand >> fractionBits);
@@ -173,15 +168,15 @@ ValueText exactText(Real6 value) noexcept {
             text.put(fraction.next());
         }
     }
-    return text.done();
+    return text.length();
 }
 
-ValueText hexFloatText(Real6 value) noexcept {
+std::size_t hexFloatText(Real6 value, ValueTextArea area) noexcept {
     const Real6Fields fields = fieldsOf(value);
     if (fields.exponentByte == 0) {
-        return zeroText("0x0p+0");
+        return zeroText("0x0p+0", area);
     }
-    TextBuilder text;
+    TextBuilder text(area);
     text.put(fields.negative ? "-0x1" : "0x1");
     // The 39 fraction bits and a zero make ten hexadecimal digits.
     std::uint64_t digits = fields.fraction << 1U;
@@ -195,16 +190,21 @@ ValueText hexFloatText(Real6 value) noexcept {
     const std::int32_t power = static_cast<std::int32_t>(fields.exponentByte) - kExponentBias;
     text.put(power < 0 ? "p-" : "p+");
     text.putDecimal(static_cast<UInt128>(power < 0 ? -power : power));
-    return text.done();
+    return text.length();
 }
 
-ValueText hexText(Real6 value) noexcept {
-    TextBuilder text;
+std::size_t hexText(Real6 value, ValueTextArea area) noexcept {
+    TextBuilder text(area);
     for (const std::uint8_t byte : value.bytes) {
         text.put(kHexDigits[byte >> 4U]);
         text.put(kHexDigits[byte & 0xFU]);
     }
-    return text.done();
+    return text.length();
+}
+
+std::string formattedText(ValueFormat format, Real6 value) {
+    std::array<char, kValueTextCapacity> area{};
+    return std::string(area.data(), format(value, area));
 }
 
 }  // namespace trigroups::calc

@@ -59,13 +59,13 @@ TEST(ShortestScales, EveryEntryIsTheExactScaleOfItsExponentByte) {
     }
 }
 
-std::string textOf(const calc::ValueText& text) {
-    return std::string(text.view());
+std::string textOf(calc::ValueFormat format, const Real6& value) {
+    return calc::formattedText(format, value);
 }
 
 // The text of one value: its form, its digits against the definition, and nearest back.
 std::string shortestTextProblem(const Real6& value, bool throughNearest) {
-    const std::string text = textOf(calc::shortestText(value));
+    const std::string text = textOf(calc::shortestText, value);
     const auto parsed = oracle::parseDecimal(text);
     if (!parsed) {
         return "'" + text + "' is not a decimal";
@@ -82,7 +82,7 @@ std::string shortestTextProblem(const Real6& value, bool throughNearest) {
     }
     if (throughNearest) {
         const calc::CalcAnswer back = calc::answerCalcLine("nearest " + text);
-        if (back.line != textOf(calc::hexText(value))) {
+        if (back.line != textOf(calc::hexText, value)) {
             return "nearest '" + text + "' gives " + back.line;
         }
     }
@@ -157,9 +157,9 @@ TEST(Formats, TextsOfKnownValues) {
     };
     for (const FormatCase& c : cases) {
         const Real6 value = real6FromHex(c.bytes);
-        EXPECT_EQ(textOf(calc::shortestText(value)), c.shortest) << c.bytes;
-        EXPECT_EQ(textOf(calc::exactText(value)), c.exact) << c.bytes;
-        EXPECT_EQ(textOf(calc::hexFloatText(value)), c.hexFloat) << c.bytes;
+        EXPECT_EQ(textOf(calc::shortestText, value), c.shortest) << c.bytes;
+        EXPECT_EQ(textOf(calc::exactText, value), c.exact) << c.bytes;
+        EXPECT_EQ(textOf(calc::hexFloatText, value), c.hexFloat) << c.bytes;
         EXPECT_EQ(calc::hasJunkBits(value), value.bytes[0] == 0 && value != Real6{}) << c.bytes;
     }
 }
@@ -171,11 +171,11 @@ TEST(Formats, HexFloatReadsBackThroughNearest) {
     for (std::uint32_t sample = 0; sample < 10'000U; ++sample) {
         const Real6 value =
             real6FromParts(1U + sample % 255U, (sample & 1U) != 0, generator() >> 25U);
-        const std::string text = textOf(calc::hexFloatText(value));
-        ASSERT_EQ(calc::answerCalcLine("nearest " + text).line, textOf(calc::hexText(value)))
+        const std::string text = textOf(calc::hexFloatText, value);
+        ASSERT_EQ(calc::answerCalcLine("nearest " + text).line, textOf(calc::hexText, value))
             << text;
-        ASSERT_EQ(calc::answerCalcLine("nearest " + textOf(calc::exactText(value))).line,
-                  textOf(calc::hexText(value)));
+        ASSERT_EQ(calc::answerCalcLine("nearest " + textOf(calc::exactText, value)).line,
+                  textOf(calc::hexText, value));
     }
 }
 
