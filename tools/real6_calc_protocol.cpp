@@ -43,6 +43,9 @@ Words splitWords(std::string_view line) {
 }  // namespace
 
 CalcAnswer answerCalcWords(std::span<const std::string_view> words) {
+    if (words.empty()) {
+        return CalcAnswer{"", {}};
+    }
     const CalcVerb* const verb = verbNamed(words[0]);
     if (verb == nullptr) {
         return CalcAnswer{"invalid", "unknown operation " + quoted(words[0])};
@@ -62,9 +65,6 @@ CalcAnswer answerCalcLine(std::string_view input) {
         input.remove_suffix(1);
     }
     const Words words = splitWords(input);
-    if (words.count == 0) {
-        return CalcAnswer{"", {}};
-    }
     return answerCalcWords(std::span(words.items).first(words.count));
 }
 

@@ -20,7 +20,8 @@ struct CalcAnswer {
 
 CalcAnswer answerCalcLine(std::string_view input);
 
-// The answer to the words of a line, the verb first, as the command line gives them.
+// The answer to the words of a line, the verb first, as the command line gives them; no
+// words at all are an empty line.
 CalcAnswer answerCalcWords(std::span<const std::string_view> words);
 
 // Twelve hexadecimal digits, byte 0 first, in either case.
