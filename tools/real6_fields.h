@@ -30,14 +30,13 @@ struct Real6Fields {
 
 inline Real6Fields fieldsOf(Real6 value) {
     const real6::Bits bits = real6::loadBits(value);
-    return Real6Fields{real6::signOf(bits) != 0, real6::exponentOf(bits),
-                       real6::fractionOf(bits), real6::significandOf(bits)};
+    return Real6Fields{real6::signOf(bits) != 0, real6::exponentOf(bits), real6::fractionOf(bits),
+                       real6::significandOf(bits)};
 }
 
 // exponentByte must be 1..255; bits of significand above the fraction are dropped.
 inline Real6 real6Of(bool negative, std::uint32_t exponentByte, std::uint64_t significand) {
-    return real6::storeBits(
-        real6::pack(exponentByte, negative ? 1U : 0U, significand));
+    return real6::storeBits(real6::pack(exponentByte, negative ? 1U : 0U, significand));
 }
 
 }  // namespace trigroups::calc
