@@ -49,7 +49,7 @@ def main():
     build()
     # The server outlives every run, so that no run pays for its start (one that already runs
     # is used as it is).
-    subprocess.run(["wineserver", "-p"], env=WINE_ENV, check=False, stdin=subprocess.DEVNULL,
+    subprocess.run(["/usr/lib/wine/wineserver", "-p"], env=WINE_ENV, check=False, stdin=subprocess.DEVNULL,
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         programs = {"linux": ([LINUX], os.environ), "windows under wine": (WINE + [WINDOWS],
@@ -71,7 +71,7 @@ def main():
                   f"{statistics.median(trivial['linux']):.4f} s, windows under wine "
                   f"{statistics.median(trivial['windows under wine']):.4f} s; {runs} runs)")
     finally:
-        subprocess.run(["wineserver", "-k"], env=WINE_ENV, check=False)
+        subprocess.run(["/usr/lib/wine/wineserver", "-k"], env=WINE_ENV, check=False)
 
 
 if __name__ == "__main__":

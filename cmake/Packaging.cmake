@@ -1,29 +1,34 @@
-# CPack: a .tar.gz and a .deb of what the install rules install (the two commands and their
-# manual pages), or a .zip for Windows. `cpack` in a built tree writes them to its packages/
-# folder.
+# CPack: a .tar.gz and a .deb of what the install rules install (the two commands, their
+# manual pages, the licence and the changelog), or a .zip for Windows. `cpack` in a built tree
+# writes them to its packages/ folder. cmake/PackageStaging.cmake finishes each package's tree
+# before it is packed.
 set(TRIGROUPS_PACKAGE_MAINTAINER "trigroups maintainers <maintainers@trigroups.invalid>"
-    CACHE STRING "The maintainer line of the packages")
+    CACHE STRING "The maintainer line of the packages (a distributor sets their own)")
+
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/CHANGELOG.md
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY ${PROJECT_DESCRIPTION})
-set(CPACK_PACKAGE_DESCRIPTION
-    "trigroups reads three whole numbers and writes the sum of the triangular numbers with at\
- least so many divisors, computed in a six-byte binary real of its own, and where the third\
- number stands in the groups 1 | 2 3 | 4 5 6 | .... real6-calc computes with the same\
- six-byte reals and converts them exactly to and from decimal text.")
+# Lines of at most 79 columns, so that they stay within 80 once the control file indents them.
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+  "trigroups reads three whole numbers and writes the sum of the triangular"
+  "numbers with at least so many divisors, computed in a six-byte binary real of"
+  "its own, and where the third number stands in the groups 1 | 2 3 | 4 5 6 | ...."
+  "real6-calc computes with the same six-byte reals and converts them exactly to"
+  "and from decimal text.")
 set(CPACK_PACKAGE_CONTACT ${TRIGROUPS_PACKAGE_MAINTAINER})
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_GENERATOR "TGZ;DEB")
 set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/packages)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_SOURCE_GENERATOR "")
 
-if(EXISTS ${PROJECT_SOURCE_DIR}/LICENSE)
-  set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
-  install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
-endif()
-
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# The packaging's own revision: the .deb is trigroups_VERSION-1, with a Debian changelog of its
+# own beside the project's.
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${TRIGROUPS_PACKAGE_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
@@ -34,8 +39,21 @@ else()
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6, libgcc-s1")
 endif()
 
+# What cmake/PackageStaging.cmake needs to know at packaging time.
+find_program(TRIGROUPS_GZIP gzip)
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/PackageStaging.cmake)
+set(CPACK_TRIGROUPS_BINDIR ${CMAKE_INSTALL_BINDIR})
+set(CPACK_TRIGROUPS_MANDIR ${CMAKE_INSTALL_MANDIR})
+set(CPACK_TRIGROUPS_DOCDIR ${CMAKE_INSTALL_DOCDIR})
+set(CPACK_TRIGROUPS_DATADIR ${CMAKE_INSTALL_DATAROOTDIR})
+set(CPACK_TRIGROUPS_RELEASE_DATE ${TRIGROUPS_RELEASE_DATE})
+set(CPACK_TRIGROUPS_GZIP ${TRIGROUPS_GZIP})
+set(CPACK_TRIGROUPS_EXECUTABLE_FORMAT ${CMAKE_EXECUTABLE_FORMAT})
+set(CPACK_TRIGROUPS_OBJCOPY ${CMAKE_OBJCOPY})
+set(CPACK_TRIGROUPS_LINTIAN_OVERRIDES ${CMAKE_CURRENT_LIST_DIR}/trigroups.lintian-overrides)
+
 # Windows: one .zip of the two programs, the README, and the manual pages as plain text beside
-# the LICENSE in doc/; no .deb, which is for Debian.
+# the licence and the changelog in doc/; no .deb, which is for Debian.
 if(WIN32)
   install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION .)
   set(CPACK_GENERATOR ZIP)

@@ -10,7 +10,7 @@
 prefix=${WINEPREFIX:-$HOME/.wine}
 (
     flock 9
-    if wineserver -p30 </dev/null >/dev/null 2>&1 9>&-; then
+    if /usr/lib/wine/wineserver -p30 </dev/null >/dev/null 2>&1 9>&-; then
         /usr/lib/wine/wine64 wineboot </dev/null >/dev/null 2>&1 9>&- || true
     fi
 ) 9>"$prefix.lock"

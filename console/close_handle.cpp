@@ -1,6 +1,6 @@
 #include <cstdint>
 
-#include "console/stream_record.h"
+#include "console/detail/stream_record.h"
 
 namespace trigroups {
 

@@ -1,4 +1,4 @@
-#include "console/console_state.h"
+#include "console/detail/console_state.h"
 
 namespace trigroups {
 

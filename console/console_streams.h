@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "console/stream_record.h"
+#include "console/detail/stream_record.h"
 
 namespace trigroups {
 

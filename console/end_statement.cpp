@@ -1,8 +1,8 @@
 #include <array>
 #include <cstdint>
 
-#include "console/console_state.h"
 #include "console/console_streams.h"
+#include "console/detail/console_state.h"
 
 namespace trigroups {
 

@@ -1,8 +1,9 @@
+#include "console/error_location.h"
+
 #include <cstdint>
 #include <string_view>
 
 #include "console/source_location.h"
-#include "console/termination.h"
 
 namespace trigroups {
 namespace {

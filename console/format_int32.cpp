@@ -1,6 +1,6 @@
 #include <cstdint>
 
-#include "console/int32_text.h"
+#include "console/detail/int32_text.h"
 
 namespace trigroups {
 

@@ -1,7 +1,7 @@
 #include <cerrno>
 #include <cstdint>
 
-#include "console/stream_record.h"
+#include "console/detail/stream_record.h"
 
 namespace trigroups {
 

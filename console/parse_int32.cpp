@@ -1,7 +1,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "console/int32_text.h"
+#include "console/detail/int32_text.h"
 
 namespace trigroups {
 namespace {

@@ -12,8 +12,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "console/detail/platform_posix_calls.h"
 #include "console/platform.h"
-#include "console/platform_posix_calls.h"
 
 namespace trigroups::platform {
 

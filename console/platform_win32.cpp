@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "console/detail/platform_win32_calls.h"
 #include "console/platform.h"
-#include "console/platform_win32_calls.h"
 
 namespace trigroups::platform {
 

@@ -1,9 +1,9 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "console/detail/stream_record.h"
+#include "console/detail/termination_steps.h"
 #include "console/platform.h"
-#include "console/stream_record.h"
-#include "console/termination_steps.h"
 
 namespace trigroups {
 

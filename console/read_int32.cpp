@@ -2,10 +2,10 @@
 #include <cstdint>
 #include <span>
 
-#include "console/console_state.h"
 #include "console/console_streams.h"
-#include "console/int32_text.h"
-#include "console/scan_buffered.h"
+#include "console/detail/console_state.h"
+#include "console/detail/int32_text.h"
+#include "console/detail/scan_buffered.h"
 
 namespace trigroups {
 namespace {

@@ -1,6 +1,6 @@
-#include "console/console_state.h"
 #include "console/console_streams.h"
-#include "console/stream_record.h"
+#include "console/detail/console_state.h"
+#include "console/detail/stream_record.h"
 
 namespace trigroups {
 

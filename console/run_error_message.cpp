@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "console/termination_steps.h"
+#include "console/detail/termination_steps.h"
 
 namespace trigroups {
 namespace {

@@ -1,7 +1,7 @@
 #include <cstdint>
 
 #include "console/console_streams.h"
-#include "console/scan_buffered.h"
+#include "console/detail/scan_buffered.h"
 
 namespace trigroups {
 namespace {

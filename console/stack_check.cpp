@@ -1,9 +1,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "console/detail/termination_steps.h"
 #include "console/platform.h"
 #include "console/source_location.h"
-#include "console/termination_steps.h"
+#include "console/termination.h"
 
 namespace trigroups {
 

@@ -1,11 +1,13 @@
+#include "console/termination.h"
+
 #include <cstdint>
 #include <optional>
 
-#include "console/console_state.h"
+#include "console/detail/console_state.h"
+#include "console/detail/stream_record.h"
+#include "console/detail/termination_steps.h"
 #include "console/platform.h"
 #include "console/source_location.h"
-#include "console/stream_record.h"
-#include "console/termination_steps.h"
 
 namespace trigroups {
 namespace {

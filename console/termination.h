@@ -1,25 +1,15 @@
 // Start-up and the ways a run ends, as the program calls them: checkIo, runError, halt, the
-// interrupt poll and the stack check on entry to the program's block. The steps behind them,
-// which the console and its tests use, are in termination_steps.h.
+// interrupt poll and the stack check on entry to the program's block. The steps they stand
+// on, which the console and its tests use, are in detail/termination_steps.h.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
+#include "console/error_location.h"
 #include "console/source_location.h"
 
 namespace trigroups {
-
-// The place of a failing call: unit names the source file, offset its line.
-// Both are fixed at build time, so a failing call prints the same pair on every run.
-struct ErrorLocation {
-    std::uint16_t unit;
-    std::uint16_t offset;
-
-    // unit: 16-bit FNV-1a of the file's base name (independent of the build directory);
-    // offset: the low 16 bits of the line.
-    static ErrorLocation at(SourceLocation where) noexcept;
-};
 
 // Installs the interrupt and signal handling, then opens the reader and the writer.
 void startUp() noexcept;

@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "console/console_state.h"
 #include "console/console_streams.h"
+#include "console/detail/console_state.h"
 
 namespace trigroups {
 namespace {

@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "console/console_streams.h"
+#include "console/detail/int32_text.h"
 #include "console/field_rule.h"
-#include "console/int32_text.h"
 
 namespace trigroups {
 

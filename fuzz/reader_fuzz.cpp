@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "console/console_state.h"
 #include "console/console_streams.h"
+#include "console/detail/console_state.h"
 #include "tests/support/fake_platform.h"
 
 namespace {

@@ -5,142 +5,52 @@
 
 #include <bit>
 #include <cstdint>
-#include <cstring>
 
 #include "real6/real6.h"
+#include "real6/real6_layout.h"
 
 namespace trigroups::real6 {
+
+// The integer forms of fromInt32 and trunc, which loops over integer operands also call
+// (real6_int_operands.h).
+constexpr Bits fromInt32Bits(std::int32_t n) noexcept {
+    if (n == 0) {
+        return 0;
+    }
+    const auto raw = static_cast<std::uint32_t>(n);
+    const std::uint32_t sign = raw >> 31U;
+    const std::uint32_t magnitude = sign != 0 ? 0U - raw : raw;
+    const auto highestBit = static_cast<std::uint32_t>(std::bit_width(magnitude)) - 1U;
+    return pack(exponentOfPowerOfTwo(highestBit), sign,
+                static_cast<std::uint64_t>(magnitude) << (kFractionBits - highestBit));
+}
+
+constexpr Int32Result truncBits(Bits bits) noexcept {
+    const std::uint32_t exponent = exponentOf(bits);
+    if (exponent >= exponentOfPowerOfTwo(32)) [[unlikely]] {
+        return Int32Result{0, kErrorInvalidOperation};
+    }
+    if (exponent < exponentOfPowerOfTwo(0)) {
+        return Int32Result{0, 0};
+    }
+    const std::uint32_t sign = signOf(bits);
+    // 2^32 > magnitude >= 1.
+    const auto magnitude =
+        static_cast<std::uint32_t>(significandOf(bits) >> (kIntegerSignificandExponent - exponent));
+    if (magnitude > 0x7FFFFFFFU + sign) [[unlikely]] {
+        return Int32Result{0, kErrorInvalidOperation};
+    }
+    const std::uint32_t raw = sign != 0 ? 0U - magnitude : magnitude;
+    // raw is within the 32-bit range by the test above; this is its two's-complement value.
+    return Int32Result{static_cast<std::int32_t>(raw), 0};
+}
+
 namespace detail {
-
-__extension__ typedef unsigned __int128 UInt128;
-
-// Inside a computation the six bytes are one integer, byte 0 in the low bits: bits 0-7 the
-// exponent, 8-46 the fraction, 47 the sign. Compilers keep such an integer in a register,
-// where a six-byte array tends to go through memory.
-using Bits = std::uint64_t;
-
-// The layout: exponent byte, then fraction, then sign.
-inline constexpr std::uint32_t kExponentFieldBits = 8;
-inline constexpr std::uint32_t kFractionBits = 39;
-inline constexpr std::uint32_t kSignificandBits = kFractionBits + 1U;
-inline constexpr std::uint32_t kFractionShift = kExponentFieldBits;
-inline constexpr std::uint32_t kSignShift = kFractionShift + kFractionBits;
-// Exponent byte e stands for 2^(e - kExponentBias); 0 is the value zero.
-inline constexpr std::uint32_t kExponentBias = 129;
-inline constexpr std::int32_t kExponentLimit = std::int32_t{1} << kExponentFieldBits;
-// The exponent byte at which the significand, read as an integer, is the value itself.
-inline constexpr std::uint32_t kIntegerSignificandExponent = kExponentBias + kFractionBits;
-
-inline constexpr std::uint64_t kHiddenBit = std::uint64_t{1} << kFractionBits;
-inline constexpr std::uint64_t kFractionMask = kHiddenBit - 1U;
-inline constexpr std::uint64_t kSignificandLimit = std::uint64_t{1} << kSignificandBits;
-inline constexpr Bits kExponentMask = (Bits{1} << kExponentFieldBits) - 1U;
-inline constexpr Bits kSignBit = Bits{1} << kSignShift;
 
 // tryAdd and trySubtract work on a window: the significand followed by a guard byte.
 inline constexpr std::uint32_t kGuardBits = 8;
 inline constexpr std::uint32_t kWindowBits = kSignificandBits + kGuardBits;
 inline constexpr std::uint64_t kWindowLimit = std::uint64_t{1} << kWindowBits;
-
-// The exponent byte of 2^power.
-constexpr std::uint32_t exponentOfPowerOfTwo(std::uint32_t power) noexcept {
-    return kExponentBias + power;
-}
-
-constexpr Bits loadBits(Real6 x) noexcept {
-    if (std::is_constant_evaluated() || std::endian::native != std::endian::little) {
-        Bits bits = 0;
-        for (std::uint32_t i = 0; i < 6U; ++i) {
-            bits |= static_cast<Bits>(x.bytes[i]) << (8U * i);
-        }
-        return bits;
-    }
-    std::uint32_t low = 0;
-    std::uint16_t high = 0;
-    std::memcpy(&low, x.bytes.data(), sizeof low);
-    std::memcpy(&high, x.bytes.data() + sizeof low, sizeof high);
-    return static_cast<Bits>(low) | (static_cast<Bits>(high) << 32U);
-}
-
-constexpr Real6 storeBits(Bits bits) noexcept {
-    Real6 x;
-    if (std::is_constant_evaluated() || std::endian::native != std::endian::little) {
-        for (std::uint32_t i = 0; i < 6U; ++i) {
-            x.bytes[i] = static_cast<std::uint8_t>(bits >> (8U * i));
-        }
-        return x;
-    }
-    const auto low = static_cast<std::uint32_t>(bits);
-    const auto high = static_cast<std::uint16_t>(bits >> 32U);
-    std::memcpy(x.bytes.data(), &low, sizeof low);
-    std::memcpy(x.bytes.data() + sizeof low, &high, sizeof high);
-    return x;
-}
-
-constexpr std::uint32_t exponentOf(Bits x) noexcept {
-    return static_cast<std::uint32_t>(x & kExponentMask);
-}
-
-constexpr std::uint32_t signOf(Bits x) noexcept {
-    return static_cast<std::uint32_t>(x >> kSignShift);
-}
-
-constexpr std::uint64_t fractionOf(Bits x) noexcept {
-    return (x >> kFractionShift) & kFractionMask;
-}
-
-// The 40-bit significand, hidden bit included.
-constexpr std::uint64_t significandOf(Bits x) noexcept {
-    return fractionOf(x) | kHiddenBit;
-}
-
-// exponent must be 1..255; only the low 39 bits of significand are stored.
-constexpr Bits pack(std::uint32_t exponent, std::uint32_t sign,
-                    std::uint64_t significand) noexcept {
-    return static_cast<Bits>(exponent) | ((significand & kFractionMask) << kFractionShift) |
-           (static_cast<Bits>(sign) << kSignShift);
-}
-
-struct BitsResult {
-    Bits bits;
-    std::uint16_t error;
-};
-
-constexpr BitsResult success(Bits bits) noexcept {
-    return BitsResult{bits, 0};
-}
-
-constexpr BitsResult failure(std::uint16_t error) noexcept {
-    return BitsResult{0, error};
-}
-
-constexpr Real6Result toResult(BitsResult r) noexcept {
-    return Real6Result{storeBits(r.bits), r.error};
-}
-
-// The last step of every rounding operation. unrounded is a significand of 40 bits followed by
-// roundingBits (1 or more) bits below its last place; it is rounded to nearest, an exact half
-// going up, and packed. A significand that rounds up to 2^40 moves to the next exponent; an
-// exponent of 0 or less is zero, one of 256 or more overflows.
-template <typename Unsigned>
-[[gnu::always_inline]] constexpr BitsResult roundAndPack(std::int32_t exponent, std::uint32_t sign,
-                                                         Unsigned unrounded,
-                                                         std::uint32_t roundingBits) noexcept {
-    const Unsigned half = Unsigned{1} << (roundingBits - 1U);
-    auto significand = static_cast<std::uint64_t>((unrounded + half) >> roundingBits);
-    // Left unmarked: as [[unlikely]] it costs the general divide a register and time.
-    if (significand == kSignificandLimit) {
-        significand = kHiddenBit;
-        ++exponent;
-    }
-    if (exponent <= 0) {
-        return success(0);
-    }
-    if (exponent >= kExponentLimit) [[unlikely]] {
-        return failure(kErrorRealOverflow);
-    }
-    return success(pack(static_cast<std::uint32_t>(exponent), sign, significand));
-}
 
 // tryAdd with both operands' sign bits as given; trySubtract inverts b's first.
 constexpr BitsResult addBits(Bits a, Bits b) noexcept {
@@ -215,18 +125,6 @@ constexpr BitsResult divideBits(Bits a, Bits b) noexcept {
     return roundAndPack(exponent, signOf(a) ^ signOf(b), unrounded, kQuotientRoundingBits);
 }
 
-constexpr Bits fromInt32Bits(std::int32_t n) noexcept {
-    if (n == 0) {
-        return 0;
-    }
-    const auto raw = static_cast<std::uint32_t>(n);
-    const std::uint32_t sign = raw >> 31U;
-    const std::uint32_t magnitude = sign != 0 ? 0U - raw : raw;
-    const auto highestBit = static_cast<std::uint32_t>(std::bit_width(magnitude)) - 1U;
-    return pack(exponentOfPowerOfTwo(highestBit), sign,
-                static_cast<std::uint64_t>(magnitude) << (kFractionBits - highestBit));
-}
-
 constexpr Real6Order compareBits(Bits a, Bits b) noexcept {
     // Maps each operand to a signed key in the same order: the magnitude (exponent above
     // fraction, nothing beside an exponent of 0) for a clear sign bit, its complement for a
@@ -244,26 +142,6 @@ constexpr Real6Order compareBits(Bits a, Bits b) noexcept {
         return Real6Order::less;
     }
     return keyA > keyB ? Real6Order::greater : Real6Order::equal;
-}
-
-constexpr Int32Result truncBits(Bits bits) noexcept {
-    const std::uint32_t exponent = exponentOf(bits);
-    if (exponent >= exponentOfPowerOfTwo(32)) [[unlikely]] {
-        return Int32Result{0, kErrorInvalidOperation};
-    }
-    if (exponent < exponentOfPowerOfTwo(0)) {
-        return Int32Result{0, 0};
-    }
-    const std::uint32_t sign = signOf(bits);
-    // 2^32 > magnitude >= 1.
-    const auto magnitude =
-        static_cast<std::uint32_t>(significandOf(bits) >> (kIntegerSignificandExponent - exponent));
-    if (magnitude > 0x7FFFFFFFU + sign) [[unlikely]] {
-        return Int32Result{0, kErrorInvalidOperation};
-    }
-    const std::uint32_t raw = sign != 0 ? 0U - magnitude : magnitude;
-    // raw is within the 32-bit range by the test above; this is its two's-complement value.
-    return Int32Result{static_cast<std::int32_t>(raw), 0};
 }
 
 // The exponent byte decreased by 1, the other bits kept.
@@ -300,32 +178,31 @@ constexpr BitsResult sqrtBits(Bits a) noexcept {
 }  // namespace detail
 
 inline constexpr Real6 exactFromInt32(std::int32_t n) noexcept {
-    return detail::storeBits(detail::fromInt32Bits(n));
+    return storeBits(fromInt32Bits(n));
 }
 
 inline constexpr Real6Result tryAdd(Real6 a, Real6 b) noexcept {
-    return detail::toResult(detail::addBits(detail::loadBits(a), detail::loadBits(b)));
+    return toResult(detail::addBits(loadBits(a), loadBits(b)));
 }
 
 inline constexpr Real6Result trySubtract(Real6 a, Real6 b) noexcept {
-    return detail::toResult(
-        detail::addBits(detail::loadBits(a), detail::loadBits(b) ^ detail::kSignBit));
+    return toResult(detail::addBits(loadBits(a), loadBits(b) ^ kSignBit));
 }
 
 inline constexpr Real6Result tryDivide(Real6 a, Real6 b) noexcept {
-    return detail::toResult(detail::divideBits(detail::loadBits(a), detail::loadBits(b)));
+    return toResult(detail::divideBits(loadBits(a), loadBits(b)));
 }
 
 inline constexpr Real6Order orderOf(Real6 a, Real6 b) noexcept {
-    return detail::compareBits(detail::loadBits(a), detail::loadBits(b));
+    return detail::compareBits(loadBits(a), loadBits(b));
 }
 
 inline constexpr Int32Result tryTrunc(Real6 a) noexcept {
-    return detail::truncBits(detail::loadBits(a));
+    return truncBits(loadBits(a));
 }
 
 inline constexpr Real6Result trySqrt(Real6 a) noexcept {
-    return detail::toResult(detail::sqrtBits(detail::loadBits(a)));
+    return toResult(detail::sqrtBits(loadBits(a)));
 }
 
 }  // namespace trigroups::real6

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "real6/real6_layout.h"
+
 namespace trigroups::real6 {
 
 // Bytes 0 to 5 of the Real6 nearest to 10^(4k); the output test derives them again from the
@@ -62,7 +64,7 @@ constexpr std::int32_t floorDivideBy256(std::int32_t numerator) noexcept {
 
 // The bias of the exponent byte when the significand is read as 0.5 to 1, as the estimate of the
 // decimal exponent takes it.
-constexpr std::int32_t kHalfToOneBias = static_cast<std::int32_t>(detail::kExponentBias) - 1;
+constexpr std::int32_t kHalfToOneBias = static_cast<std::int32_t>(kExponentBias) - 1;
 
 // First estimate of the decimal exponent from the binary one.
 std::int32_t estimateDecimalExponent(std::int32_t binaryExponent) noexcept {
@@ -71,16 +73,16 @@ std::int32_t estimateDecimalExponent(std::int32_t binaryExponent) noexcept {
     return estimate == -39 ? -38 : estimate;
 }
 
-std::uint32_t exponentOf(Real6 value) noexcept {
-    return detail::exponentOf(detail::loadBits(value));
+std::uint32_t exponentByteOf(Real6 value) noexcept {
+    return exponentOf(loadBits(value));
 }
 
 bool isNegative(Real6 value) noexcept {
-    return detail::signOf(detail::loadBits(value)) != 0;
+    return signOf(loadBits(value)) != 0;
 }
 
 Real6 magnitudeOf(Real6 value) noexcept {
-    return detail::storeBits(detail::loadBits(value) & ~detail::kSignBit);
+    return storeBits(loadBits(value) & ~kSignBit);
 }
 
 // The scaled value w (1 <= w < 10) as a fixed-point number with 4 integer and 44 fraction
@@ -89,15 +91,16 @@ constexpr std::uint32_t kFixedPointFractionBits = 44;
 
 std::uint64_t toFixedPoint(Real6 scaled) noexcept {
     const std::uint32_t shift =
-        exponentOf(scaled) - (detail::kIntegerSignificandExponent - kFixedPointFractionBits);
-    return detail::significandOf(detail::loadBits(scaled)) << shift;
+        exponentByteOf(scaled) - (kIntegerSignificandExponent - kFixedPointFractionBits);
+    return significandOf(loadBits(scaled)) << shift;
 }
 
 void extractDigits(std::uint64_t fixedPoint, Real6Digits& record) noexcept {
-    constexpr std::uint64_t kFractionMask = (std::uint64_t{1} << kFixedPointFractionBits) - 1U;
+    constexpr std::uint64_t kFixedPointFractionMask =
+        (std::uint64_t{1} << kFixedPointFractionBits) - 1U;
     for (std::uint8_t& digit : record.digits) {
         digit = static_cast<std::uint8_t>(fixedPoint >> kFixedPointFractionBits);
-        fixedPoint = (fixedPoint & kFractionMask) * 10U;
+        fixedPoint = (fixedPoint & kFixedPointFractionMask) * 10U;
     }
 }
 
@@ -228,18 +231,18 @@ std::optional<Real6> scaleByPowerOfTen(Real6 x, std::int32_t n) noexcept {
 
 Real6Digits realDigits(Real6 value) noexcept {
     Real6Digits record{};
-    if (exponentOf(value) == 0) {
+    if (exponentByteOf(value) == 0) {
         return record;
     }
     const Real6 magnitude = magnitudeOf(value);
     const std::int32_t estimate =
-        estimateDecimalExponent(static_cast<std::int32_t>(exponentOf(value)) - kHalfToOneBias);
+        estimateDecimalExponent(static_cast<std::int32_t>(exponentByteOf(value)) - kHalfToOneBias);
 
     // The estimate lies in -38..38 and brings the value between 0.1 and 10, so the scaling
     // cannot overflow and its error field is never set.
     Real6 scaled = scaleInRange(magnitude, -estimate).value;
     std::int32_t exponent = estimate;
-    if (exponentOf(scaled) < detail::exponentOfPowerOfTwo(0)) {
+    if (exponentByteOf(scaled) < exponentOfPowerOfTwo(0)) {
         scaled = timesTen(scaled);
         --exponent;
     }

@@ -21,7 +21,7 @@ inline constexpr std::int32_t kLargestScalingPower = 38;
 // x * 10^n, with 10^n built first from the table and up to three multiplications by ten,
 // then applied by one tryMultiply (n >= 0) or tryDivide (n < 0). Empty when n lies outside
 // -38..38 or the scaled value leaves the range of Real6; underflow gives zero, as tryDivide does.
-std::optional<Real6> scaleByPowerOfTen(Real6 x, std::int32_t n) noexcept;
+[[nodiscard]] std::optional<Real6> scaleByPowerOfTen(Real6 x, std::int32_t n) noexcept;
 
 inline constexpr std::size_t kRealDigitCount = 12;
 

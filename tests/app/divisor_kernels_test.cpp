@@ -7,8 +7,12 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
+#include <span>
+#include <string_view>
 #include <vector>
 
+#include "app/divisor_blocks.h"
 #include "app/divisor_sum.h"
 #include "tests/app/divisibility_checks.h"
 
@@ -103,6 +107,36 @@ TEST_P(WideKernelSampledTerms, CountAsTheScalarKernel) {
 
 INSTANTIATE_TEST_SUITE_P(Kernels, WideKernelSampledTerms, testing::ValuesIn(kWideKernels),
                          kernelTestName);
+
+// Each row names its kernel, asks the CPU for that kernel's instructions and reaches the block
+// loop built for them. The loops count alike, so a row that called another target's loop would
+// pass every count test, only slower, or stop on a CPU that lacks the other target.
+TEST(DivisorKernelTable, EachRowRunsTheLoopBuiltForItsOwnInstructions) {
+    struct ExpectedRow {
+        DivisorKernel kernel;
+        std::string_view name;
+        std::int32_t laneWidth;  // 1: no block loop, each divisor tested on its own
+        bool supported;
+    };
+    const ExpectedRow expected[] = {
+        {DivisorKernel::scalar, "scalar", 1, true},
+#if TRIGROUPS_X86_KERNELS
+        {DivisorKernel::sse41, "sse4.1", 4, static_cast<bool>(__builtin_cpu_supports("sse4.1"))},
+        {DivisorKernel::avx2, "avx2", 8, static_cast<bool>(__builtin_cpu_supports("avx2"))},
+#endif
+    };
+    const std::span<const DivisorKernelRow> table = divisorKernelTable();
+    ASSERT_EQ(table.size(), std::size(expected));
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const DivisorKernelRow& row = table[i];
+        EXPECT_EQ(row.kernel, expected[i].kernel) << "row " << i;
+        EXPECT_EQ(row.name, expected[i].name) << "row " << i;
+        EXPECT_EQ(kernelName(row.kernel), expected[i].name);
+        EXPECT_EQ(row.blocks == nullptr ? 1 : row.blocks->laneWidth, expected[i].laneWidth)
+            << row.name;
+        EXPECT_EQ(kernelSupported(row.kernel), expected[i].supported) << row.name;
+    }
+}
 
 TEST(DivisorKernelChoice, TakesTheWidestKernelTheCpuHas) {
     const DivisorKernel expected = kernelSupported(DivisorKernel::avx2)    ? DivisorKernel::avx2

@@ -1,8 +1,8 @@
 // The real OS seam, in forked children so that its signal handling and descriptor changes
 // stay out of the test process: the broken pipe as an error number, the interrupt request
-// during a blocking read, the retries of interrupted calls and the short count (with faults
-// put in the way of its OS calls), the console over it, the device answer, and the stack
-// bounds.
+// during a blocking read, an interrupt ignored from the start and one held back, the retries
+// of interrupted calls and the short count (with faults put in the way of its OS calls), the
+// console over it, the device answer, and the stack bounds.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pthread.h>
@@ -19,8 +19,8 @@
 #include <string>
 
 #include "console/console_streams.h"
+#include "console/detail/platform_posix_calls.h"
 #include "console/platform.h"
-#include "console/platform_posix_calls.h"
 #include "console/termination.h"
 
 namespace trigroups::platform {
@@ -138,6 +138,66 @@ TEST(PlatformPosixTest, PendingRequestStopsAReadWithoutConsumingInput) {
                   ChildChecks checks;
                   checks.holds(stopped.error == EINTR, "a pending request stops the read");
                   checks.holds(next.error == 0 && next.count == 1, "the byte is still there");
+                  return checks.status();
+              }),
+              0);
+}
+
+// The interrupt's disposition, set and read in a child.
+bool setInterruptDisposition(void (*handler)(int)) {
+    struct sigaction disposition {};
+    sigemptyset(&disposition.sa_mask);
+    disposition.sa_handler = handler;
+    return sigaction(SIGINT, &disposition, nullptr) == 0;
+}
+
+bool interruptIgnored() {
+    struct sigaction disposition {};
+    sigaction(SIGINT, nullptr, &disposition);
+    return disposition.sa_handler == SIG_IGN;
+}
+
+// A run started with the interrupt ignored (a background job) keeps ignoring it, past the end.
+TEST(PlatformPosixSignals, AnInterruptIgnoredAtStartStaysIgnored) {
+    EXPECT_EQ(inChild([] {
+                  if (!setInterruptDisposition(SIG_IGN)) {
+                      return 1;
+                  }
+                  startPlatform();
+                  if (raise(SIGINT) != 0) {
+                      return 1;
+                  }
+                  ChildChecks checks;
+                  checks.holds(interruptIgnored(), "still ignored while running");
+                  checks.holds(interruptRequested == 0, "no request recorded");
+                  stopPlatform();
+                  checks.holds(interruptIgnored(), "still ignored after stopPlatform");
+                  return checks.status();
+              }),
+              0);
+}
+
+// Held, a request stays pending in the OS: the handler never sees it, and once stopPlatform has
+// given the interrupt its default action back it still cannot end the process.
+TEST(PlatformPosixSignals, HeldInterruptStaysPendingPastStopPlatform) {
+    EXPECT_EQ(inChild([] {
+                  if (!setInterruptDisposition(SIG_DFL)) {
+                      return 1;
+                  }
+                  startPlatform();
+                  holdInterrupts();
+                  if (raise(SIGINT) != 0) {
+                      return 1;
+                  }
+                  ChildChecks checks;
+                  sigset_t pending;
+                  sigemptyset(&pending);
+                  sigpending(&pending);
+                  checks.holds(sigismember(&pending, SIGINT) == 1, "pending after the raise");
+                  checks.holds(interruptRequested == 0, "no request recorded");
+                  stopPlatform();
+                  sigpending(&pending);
+                  checks.holds(sigismember(&pending, SIGINT) == 1, "pending after stopPlatform");
                   return checks.status();
               }),
               0);

@@ -13,9 +13,9 @@
 #include <string>
 #include <thread>
 
-#include "console/console_state.h"
+#include "console/detail/console_state.h"
+#include "console/detail/platform_win32_calls.h"
 #include "console/platform.h"
-#include "console/platform_win32_calls.h"
 #include "console/termination.h"
 
 namespace trigroups::platform {

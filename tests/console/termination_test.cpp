@@ -1,6 +1,8 @@
 // The ways a run ends, each run in a forked child over the fake OS: exit statuses, the
 // message after the buffered output, the normal end's last hand-over, the interrupt request
 // and the stack check.
+#include "console/termination.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -9,9 +11,9 @@
 #include <ostream>
 #include <string>
 
+#include "console/detail/termination_steps.h"
 #include "console/platform.h"
 #include "console/source_location.h"
-#include "console/termination_steps.h"
 #include "tests/support/child_run.h"
 #include "tests/support/console_fixture.h"
 

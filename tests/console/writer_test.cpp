@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "console/detail/int32_text.h"
 #include "console/field_rule.h"
-#include "console/int32_text.h"
 #include "tests/support/console_fixture.h"
 
 namespace trigroups::fake {

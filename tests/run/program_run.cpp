@@ -260,9 +260,12 @@ void occupyStandardHandles() {
     static_cast<void>(std::signal(SIGPIPE, SIG_IGN));
 }
 
-void resetSignalsForChild() {
+void resetSignalsForChild(InterruptAtStart interrupt) {
     for (const int signalNumber : {SIGPIPE, SIGXFSZ, SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
         static_cast<void>(::signal(signalNumber, SIG_DFL));
+    }
+    if (interrupt == InterruptAtStart::ignored) {
+        static_cast<void>(::signal(SIGINT, SIG_IGN));
     }
     sigset_t none;
     ::sigemptyset(&none);

@@ -156,8 +156,13 @@ inline RunOutcome runToEnd(RunRequest request) {
 // them (CI may start the tests with no standard input).
 void occupyStandardHandles();
 
-// Resets what the child inherits from the test process: signal dispositions and mask.
-void resetSignalsForChild();
+// The interrupt's disposition a child starts with: the default action, or ignored, as a
+// background job of a shell without job control starts.
+enum class InterruptAtStart { usual, ignored };
+
+// Resets what the child inherits from the test process: signal dispositions and mask; then
+// ignores the interrupt if asked to.
+void resetSignalsForChild(InterruptAtStart interrupt = InterruptAtStart::usual);
 
 // The path of the program under test.
 const char* programPath(ProgramBuild build = ProgramBuild::shipped);

@@ -1,5 +1,7 @@
-// Whole runs that take seconds: all 65535 passes of the first answer, the range error after
-// them, and the locator's longest wrapped search.
+// Whole runs with the first answer's longest computation, labelled slow so that only the
+// optimised build runs them: all 65535 passes (about 1.5 * 10^9 trial divisions) and the range
+// error after them. Beside them the largest position of the locator's wrapped range, which its
+// closed form finds at once.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -10,7 +10,6 @@
 
 #include <array>
 #include <cerrno>
-#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
@@ -19,7 +18,6 @@
 #include <ostream>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/run/program_run.h"
@@ -237,25 +235,39 @@ TEST(Interrupt, WhileWaitingWritesTheBufferedTextAndNoMessage) {
     EXPECT_TRUE(endedWith(run.finish(), kExampleOutput, 255));
 }
 
-// The first answer's hand-over blocks on a terminal that takes nothing; Ctrl-C then ends the
-// run as halt(255), whose close hands the answer over once the terminal drains.
-TEST(Interrupt, WhileAHandOverBlocksKeepsItsTextForTheTerminal) {
+// Runs the input from a file to a terminal whose queue the run filled with dots before the
+// program started, and interrupts the program once its first write blocks there. The outcome's
+// output is the program's own bytes, after the dots.
+RunOutcome interruptTheFirstBlockedWrite(const std::string& input) {
     RunRequest request;
-    request.input = kExampleInput;
+    request.input = input;
     request.inputKind = InputKind::file;
     request.outputKind = OutputKind::fullTerminal;
     ProgramRun run(request);
-    ASSERT_TRUE(
-        waitUntil([&] { return currentSystemCall(run.pid()) == SYS_write || run.state() == 'Z'; }));
-    ASSERT_EQ(currentSystemCall(run.pid()), SYS_write) << "the hand-over did not block";
+    waitUntil([&] { return currentSystemCall(run.pid()) == SYS_write || run.state() == 'Z'; });
+    EXPECT_EQ(currentSystemCall(run.pid()), SYS_write) << "the first write did not block";
     run.sendSignal(SIGINT);
-    const RunOutcome outcome = run.finish();
-    ASSERT_TRUE(outcome.exited) << outcome;
-    EXPECT_EQ(outcome.exitStatus, 255);
+    RunOutcome outcome = run.finish();
+    EXPECT_EQ(outcome.output.substr(0, 1), ".") << "the terminal's queue was not full";
     const std::size_t textStart = outcome.output.find_first_not_of('.');
-    ASSERT_NE(textStart, std::string::npos) << outcome;
-    EXPECT_GT(textStart, 0U);
-    EXPECT_EQ(printable(outcome.output.substr(textStart)), "31\\r\\n");
+    outcome.output = textStart == std::string::npos ? "" : outcome.output.substr(textStart);
+    return outcome;
+}
+
+// The first answer's hand-over blocks on a terminal that takes nothing; Ctrl-C then ends the
+// run as halt(255), whose close hands the answer over once the terminal drains.
+TEST(Interrupt, WhileAHandOverBlocksKeepsItsTextForTheTerminal) {
+    EXPECT_TRUE(endedWith(interruptTheFirstBlockedWrite(kExampleInput), "31\r\n", 255));
+}
+
+// The input statement fails, and the message's write blocks on a terminal that takes nothing.
+// The termination sequence holds interrupts back, so Ctrl-C now neither kills the program
+// (the interrupt's own disposition is back by then) nor loses the message: once the terminal
+// drains, the message arrives and the status is the error's.
+TEST(Interrupt, WhileTheMessageWriteBlocksIsHeldBack) {
+    const RunOutcome outcome = interruptTheFirstBlockedWrite("5 x 7\r\n");
+    ASSERT_TRUE(endedWith(outcome, "", 106));
+    EXPECT_EQ(errorLocation(outcome), "2421:0015");
 }
 
 // 65535 0 p computes for about a second with the scalar kernel; the request ends it before
@@ -271,28 +283,17 @@ TEST(Interrupt, DuringTheComputationEndsItPromptly) {
     EXPECT_TRUE(endedWith(run.finish(), "", 255));
 }
 
-// The longest group search, 3461111898 passes, takes about a second here. A request 0.1 s
-// in is acted on within 2^16 passes, a few milliseconds at most: the first answer's line is
-// kept and the second is never written. (A search that is over by then leaves the program
-// in the closing wait, and the request ends it there with both answers.) The time from the
-// request to the end is recorded, not asserted: a loaded machine may take longer to reap.
-TEST(Interrupt, DuringTheLongestGroupSearchEndsItWithTheFirstLine) {
+// The longest group search, p = 2147483647 (the wrapped sum meets it after 3461111898 passes),
+// is a closed form and over at once: the program waits for its closing line with both answers
+// buffered, and a request there ends the run with both handed over.
+TEST(Interrupt, AfterTheLongestGroupSearchKeepsBothAnswers) {
     RunRequest request;
     request.input = "0 0 2147483647\r\n";
     request.keepInputOpen = true;
     ProgramRun run(request);
-    ASSERT_TRUE(waitUntil([&] { return run.unreadInput() == 0; }));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    const bool searching = run.state() == 'R';
-    const auto requested = std::chrono::steady_clock::now();
+    awaitProgramAfterInput(run, 'S');
     run.sendSignal(SIGINT);
-    const RunOutcome outcome = run.finish();
-    const auto latency = std::chrono::duration_cast<std::chrono::microseconds>(
-        std::chrono::steady_clock::now() - requested);
-    RecordProperty("searching", searching ? "yes" : "no");
-    RecordProperty("microsecondsFromRequestToEnd", std::to_string(latency.count()));
-    EXPECT_TRUE(
-        endedWith(outcome, searching ? "0\r\n" : "0\r\nnumarul -833855398 grupa -833855398", 255));
+    EXPECT_TRUE(endedWith(run.finish(), "0\r\nnumarul -833855398 grupa -833855398", 255));
 }
 
 // The bound on the input size keeps the sanitizer build quick; TRIGROUPS_RUN_BLANKS_MB
@@ -360,7 +361,9 @@ std::optional<std::vector<std::string>> pathsOpenedByARun(const std::string& dat
         ::_exit(127);
     }
     ::close(input[0]);
-    static_cast<void>(::write(input[1], data.data(), data.size()));
+    if (::write(input[1], data.data(), data.size()) != static_cast<ssize_t>(data.size())) {
+        ADD_FAILURE() << "the traced run's input was not written whole";
+    }
     ::close(input[1]);
     int status = -1;
     ::waitpid(tracer, &status, 0);
@@ -413,6 +416,18 @@ TEST(Terminal, CtrlCInTheClosingWaitKeepsTheTextWithoutMessage) {
     const RunOutcome outcome = run.finish();
     EXPECT_TRUE(endedWith(outcome, kExampleOutput, 255));
     EXPECT_TRUE(sameSettings(run.currentSettings(), run.settingsBefore()));
+}
+
+// Started with Ctrl-C ignored (a background job of a shell without job control), the run
+// keeps ignoring it: an interrupt in the closing wait changes nothing, and Enter ends the run.
+TEST(Terminal, InterruptIgnoredAtStartChangesNothingInTheClosingWait) {
+    TerminalRun run(std::nullopt, ProgramBuild::shipped, InterruptAtStart::ignored);
+    run.type("5 4 7\r");
+    EXPECT_EQ(run.readAtLeast(kExampleOutput.size()), kExampleOutput);
+    ASSERT_TRUE(waitUntil([&] { return run.state() == 'S'; }));
+    ::kill(run.pid(), SIGINT);
+    run.type("\r");
+    EXPECT_TRUE(endedWith(run.finish(), kExampleOutput, 0));
 }
 
 // Clock ticks of CPU time the process has used (user and system), from /proc; 0 if unknown.

@@ -34,7 +34,8 @@ bool sameSettings(const termios& a, const termios& b) {
            a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
 }
 
-TerminalRun::TerminalRun(std::optional<RefusedWrite> refusedWrite, ProgramBuild build) {
+TerminalRun::TerminalRun(std::optional<RefusedWrite> refusedWrite, ProgramBuild build,
+                         InterruptAtStart interrupt) {
     occupyStandardHandles();
     if (::openpty(&master_, &slave_, nullptr, nullptr, nullptr) != 0) {
         failHarness("openpty");
@@ -58,7 +59,7 @@ TerminalRun::TerminalRun(std::optional<RefusedWrite> refusedWrite, ProgramBuild 
         ::ioctl(slave_, TIOCSCTTY, 0);
         ::dup2(slave_, 0);
         ::dup2(slave_, 1);
-        resetSignalsForChild();
+        resetSignalsForChild(interrupt);
         if (refusedWrite) {
             refuseWrites(*refusedWrite);
         }

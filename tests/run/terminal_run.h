@@ -24,7 +24,8 @@ class TerminalRun {
     // what the master reads are the program's own bytes. A refused write, if given, fails
     // the program's writes of that size.
     explicit TerminalRun(std::optional<RefusedWrite> refusedWrite = std::nullopt,
-                         ProgramBuild build = ProgramBuild::shipped);
+                         ProgramBuild build = ProgramBuild::shipped,
+                         InterruptAtStart interrupt = InterruptAtStart::usual);
     ~TerminalRun();
     TerminalRun(const TerminalRun&) = delete;
     TerminalRun& operator=(const TerminalRun&) = delete;

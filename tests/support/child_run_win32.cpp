@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "console/console_state.h"
+#include "console/detail/console_state.h"
 #include "console/platform.h"
 #include "tests/support/child_run.h"
 

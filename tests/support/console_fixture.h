@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "console/console_state.h"
+#include "console/detail/console_state.h"
 #include "console/termination.h"
 #include "tests/support/fake_platform.h"
 

@@ -1,6 +1,6 @@
-// The steps behind termination.h, for the console and its tests: the decisions of the interrupt
-// poll and the stack check, the run-time error message, and the termination sequence in a form
-// that returns its exit status instead of ending the process.
+// The steps that the calls of termination.h stand on, for the console and its tests: the
+// decisions of the interrupt poll and the stack check, the run-time error message, and the
+// termination sequence in a form that returns its exit status instead of ending the process.
 #pragma once
 
 #include <array>
@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "console/termination.h"
+#include "console/error_location.h"
 
 namespace trigroups {
 

@@ -2,8 +2,8 @@
 // scanner asks and stops at end of data. Internal to the console module.
 #pragma once
 
-#include "console/console_state.h"
-#include "console/stream_record.h"
+#include "console/detail/console_state.h"
+#include "console/detail/stream_record.h"
 
 namespace trigroups {
 

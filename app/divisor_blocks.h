@@ -1,0 +1,121 @@
+// What the divisor kernels' block loops share: the tables they read, the lanes' limits and keep
+// masks, the way a file compiles code for one instruction set, and the face each target's loop
+// shows the dispatch table. Internal to the kernels.
+#pragma once
+
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "app/divisor_kernels.h"
+
+#if defined(__x86_64__) || defined(__i386__)
+#define TRIGROUPS_X86_KERNELS 1
+#else
+#define TRIGROUPS_X86_KERNELS 0
+#endif
+
+// The functions between these two are compiled for the named instruction set (a string such as
+// "avx2") and may be called only where the CPU has it; the code around them is compiled for
+// every CPU. Each target puts its functions in a namespace of its own as well, so that no
+// function of the same name exists compiled both ways for the linker to pick one of; and every
+// header goes before the first, since its inline functions would be such functions.
+#define TRIGROUPS_PRAGMA(text) _Pragma(#text)
+#if defined(__clang__)
+#define TRIGROUPS_TARGET_BEGIN(features) \
+    TRIGROUPS_PRAGMA(clang attribute push(__attribute__((target(features))), apply_to = function))
+#define TRIGROUPS_TARGET_END TRIGROUPS_PRAGMA(clang attribute pop)
+#else
+#define TRIGROUPS_TARGET_BEGIN(features) \
+    TRIGROUPS_PRAGMA(GCC push_options) TRIGROUPS_PRAGMA(GCC target(features))
+#define TRIGROUPS_TARGET_END TRIGROUPS_PRAGMA(GCC pop_options)
+#endif
+
+namespace trigroups {
+
+// Entries up to the end of the block of 8 that holds kLargestTrialDivisor.
+inline constexpr std::size_t kTableSize = (kLargestTrialDivisor + 8) & ~std::size_t{7};
+
+// For j = 2^t * o with o odd: o's inverse mod 2^32, and the limit of the odd part's test. Lanes
+// of 8 divisors load 32 aligned bytes.
+struct DivisorTables {
+    alignas(32) std::array<std::uint32_t, kTableSize> oddInverse;
+    alignas(32) std::array<std::uint32_t, kTableSize> oddQuotientLimit;
+};
+
+constexpr std::uint32_t oddQuotientLimit(std::uint32_t oddBits) noexcept {
+    return UINT32_MAX >> oddBits;
+}
+
+// One word per lane of a block of 8 divisors 8b + r, r = 0 to 7.
+using LaneWords = std::array<std::uint32_t, 8>;
+
+// In a block of 8 divisors 8b + r, lane r >= 1 has the power of two of r, so whether that power
+// divides x is the same in every block: a lane counts whether the odd part divides, and the
+// lanes whose power does not divide x are dropped once at the end. Lane 0 (8b) is dropped too;
+// the caller counts it as the divisors b of x / 8.
+inline constexpr LaneWords kLaneLowBits = {UINT32_MAX, 0, 1, 0, 3, 0, 1, 0};
+
+// A block's lane r has the block's bit width less the trailing zeros of r, so the lanes' limits
+// are the same for every block of one bit width.
+inline constexpr LaneWords kLaneTrailingZeros = {0, 0, 1, 0, 2, 0, 1, 0};
+
+inline LaneWords laneLimits(std::uint32_t blockBits) noexcept {
+    LaneWords limits{};
+    for (std::size_t lane = 1; lane < limits.size(); ++lane) {
+        limits[lane] = oddQuotientLimit(blockBits - kLaneTrailingZeros[lane]);
+    }
+    return limits;
+}
+
+// All ones in the lanes that count for x, zero in the others.
+inline LaneWords laneKeep(std::uint32_t x) noexcept {
+    LaneWords keep{};
+    for (std::size_t lane = 1; lane < keep.size(); ++lane) {
+        keep[lane] = (x & kLaneLowBits[lane]) == 0 ? UINT32_MAX : 0U;
+    }
+    return keep;
+}
+
+// The end of the blocks from j on that share j's bit width.
+inline std::int32_t endOfWidth(std::int32_t j, std::int32_t blockEnd) noexcept {
+    const std::int32_t nextPower = std::int32_t{1} << std::bit_width(static_cast<std::uint32_t>(j));
+    return nextPower < blockEnd ? nextPower : blockEnd;
+}
+
+// The lanes 1 to 7 of the blocks of 8 from blockFirst (a multiple of 8, at least 8) up to
+// blockEnd (exclusive, a multiple of 8): the number of them whose divisor divides x.
+using CountBlocksFunction = std::int32_t(const DivisorTables& tables, std::uint32_t x,
+                                         std::int32_t blockFirst, std::int32_t blockEnd) noexcept;
+
+// One target's build of the block loop: whether this CPU has the target's instructions (asked
+// for the same name the loop is compiled for, by code that every CPU runs), the loop, and its
+// lanes per vector.
+struct BlockLoop {
+    bool (*supported)() noexcept;
+    CountBlocksFunction* countBlocks;
+    std::int32_t laneWidth;
+};
+
+#if TRIGROUPS_X86_KERNELS
+namespace sse41 {
+extern const BlockLoop kBlockLoop;
+}
+namespace avx2 {
+extern const BlockLoop kBlockLoop;
+}
+#endif
+
+// A row of the dispatch table. A kernel without a block loop tests each divisor on its own.
+struct DivisorKernelRow {
+    DivisorKernel kernel;
+    const char* name;
+    const BlockLoop* blocks;
+};
+
+// The rows of this build, from the narrowest kernel to the widest.
+std::span<const DivisorKernelRow> divisorKernelTable() noexcept;
+
+}  // namespace trigroups

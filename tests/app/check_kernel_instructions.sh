@@ -1,0 +1,49 @@
+#!/bin/sh
+# Usage: check_kernel_instructions.sh OBJDUMP PROGRAM
+# The program must run on every x86-64 CPU: only code in trigroups::avx2 may hold AVX
+# instructions (VEX-encoded, or on ymm or zmm registers), which the program reaches only after
+# asking the CPU. A helper compiled for AVX2 and merged by the linker into code that every CPU
+# runs shows up here, as would a global -mavx2. Each vector kernel must also be built for its
+# own instructions: the AVX2 one multiplies in ymm registers, the SSE4.1 one with pmulld and no
+# VEX encoding (in the loop, or in a function of its own in an unoptimised build).
+set -eu
+objdump=$1
+program=$2
+
+"$objdump" -d -C --no-show-raw-insn "$program" | awk '
+    function fail(message) { print message; failed = 1 }
+    /^[0-9a-f]+ <.*>:$/ {
+        name = substr($0, index($0, "<") + 1)
+        name = substr(name, 1, length(name) - 2)
+        inAvx2 = index(name, "trigroups::avx2::") == 1
+        inSse41 = index(name, "trigroups::sse41::") == 1
+        next
+    }
+    # An instruction: its address, then the mnemonic and the operands (GNU and LLVM objdump).
+    /^ *[0-9a-f]+:[ \t]/ {
+        instruction = $0
+        sub(/^ *[0-9a-f]+:[ \t]+/, "", instruction)
+        mnemonic = instruction
+        sub(/[ \t].*/, "", mnemonic)
+        avx = mnemonic ~ /^v/ || instruction ~ /%[yz]mm/
+        if (avx && !inAvx2 && !(name in reported)) {
+            reported[name] = 1
+            fail("AVX instruction outside trigroups::avx2, in " name ": " instruction)
+        }
+        if (inAvx2 && mnemonic == "vpmulld" && instruction ~ /%ymm/) {
+            avx2Loop = 1
+        }
+        if (inSse41 && mnemonic == "pmulld") {
+            sse41Loop = 1
+        }
+    }
+    END {
+        if (!avx2Loop) {
+            fail("no vpmulld on ymm registers in trigroups::avx2")
+        }
+        if (!sse41Loop) {
+            fail("no pmulld in trigroups::sse41")
+        }
+        exit failed
+    }
+'

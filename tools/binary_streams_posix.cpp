@@ -1,8 +1,0 @@
-#include "tools/binary_streams.h"
-
-namespace trigroups::calc {
-
-// POSIX streams carry bytes as they are.
-void useBinaryStandardStreams() noexcept {}
-
-}  // namespace trigroups::calc
