@@ -36,11 +36,13 @@ run "escape sequence" 1 "real6-calc: <stdin>:1: not 12 hexadecimal digits: '\\x1
 
 # Answers reach an interactive reader before the next line is typed.
 coproc CALC { "$tool"; }
+# Bash unsets CALC_PID once the tool has ended, which may be before the wait.
+calcPid=$CALC_PID
 echo 'fromInt32 3' >&"${CALC[1]}"
 read -r -t 10 answer <&"${CALC[0]}" || answer="nothing within 10 s"
 [ "$answer" = 820000000040 ] || fail "interactive answer: $answer"
 eval "exec ${CALC[1]}>&-"
-wait "$CALC_PID"
+wait "$calcPid"
 
 # Verbs on the command line answer as the protocol line would, with its status.
 run "verb" 0 "" '"$tool" add 810000000000 810000000000'
