@@ -1,9 +1,5 @@
 #include "tools/calc_streams.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -11,18 +7,11 @@
 namespace trigroups::calc {
 namespace {
 
-bool isOpen(int fd) {
-    return ::fcntl(fd, F_GETFD) >= 0 || errno != EBADF;
-}
-
-// write(2) of every byte, retrying on EINTR and after short writes; 0 or the errno.
+// Every byte, after short writes too; 0 or the errno.
 int writeAll(int fd, const char* bytes, std::size_t count) {
     while (count > 0) {
-        const ssize_t written = ::write(fd, bytes, count);
+        const std::int64_t written = writeSome(fd, bytes, count);
         if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
             return errno;
         }
         bytes += written;
@@ -33,26 +22,8 @@ int writeAll(int fd, const char* bytes, std::size_t count) {
 
 }  // namespace
 
-void reserveStandardDescriptors() {
-    for (const int fd : {kStandardInput, kStandardOutput, kStandardError}) {
-        if (!isOpen(fd)) {
-            // open takes the lowest free descriptor, which is fd itself.
-            static_cast<void>(::open("/dev/null", fd == kStandardInput ? O_WRONLY : O_RDONLY));
-        }
-    }
-}
-
 void writeToStandardError(std::string_view bytes) {
     static_cast<void>(writeAll(kStandardError, bytes.data(), bytes.size()));
-}
-
-std::int64_t readSome(int fd, char* bytes, std::size_t count) {
-    for (;;) {
-        const ssize_t got = ::read(fd, bytes, count);
-        if (got >= 0 || errno != EINTR) {
-            return got;
-        }
-    }
 }
 
 void OutputStream::write(std::string_view bytes) {
@@ -190,10 +161,9 @@ void ByteReader::skip(std::uint64_t count) {
     if (count == 0 || atEnd_) {
         return;
     }
-    struct stat status {};
-    if (::fstat(fd_, &status) == 0 && S_ISREG(status.st_mode)) {
+    if (isRegularFile(fd_)) {
         // Past the end is allowed: the next read then finds the end.
-        if (::lseek(fd_, static_cast<off_t>(count), SEEK_CUR) < 0) {
+        if (!seekForward(fd_, count)) {
             atEnd_ = true;
             error_ = errno;
         }

@@ -1,4 +1,5 @@
-// real6-calc's standard streams, straight over the OS's read and write: fixed buffers, so that
+// real6-calc's standard streams, straight over the OS's read and write (calc_system.h): fixed
+// buffers, so that
 // memory does not grow with the input, and every failure kept as its errno, so that the run
 // can end with it instead of passing for a success.
 #pragma once
@@ -8,23 +9,17 @@
 #include <cstdint>
 #include <string_view>
 
+#include "tools/calc_system.h"
+
 namespace trigroups::calc {
 
 inline constexpr int kStandardInput = 0;
 inline constexpr int kStandardOutput = 1;
 inline constexpr int kStandardError = 2;
 
-// Puts /dev/null on any of descriptors 0 to 2 that is closed, opened the wrong way round (for
-// writing on 0, for reading on 1 and 2): a file the tool opens cannot take a standard
-// descriptor's place, and using a closed stream still fails with EBADF.
-void reserveStandardDescriptors();
-
 // The bytes of one message to standard error, in one write where the OS allows; a failure
 // there has nowhere to be reported.
 void writeToStandardError(std::string_view bytes);
-
-// read(2) that retries on EINTR: the count, 0 at the end, or -1 with errno set.
-std::int64_t readSome(int fd, char* bytes, std::size_t count);
 
 class OutputStream {
   public:

@@ -2,7 +2,6 @@
 // argument it answers the line protocol on standard input; with a verb, that one operation;
 // dump and pack convert whole files; --help and --version answer and end. Every failed read or
 // write ends the run with a message and status 2.
-#include <csignal>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -104,10 +103,7 @@ int runCalc(Arguments arguments, OutputStream& output) {
 
 int main(int argc, char** argv) {
     namespace calc = trigroups::calc;
-    calc::reserveStandardDescriptors();
-    // A file size limit makes writes fail, to be reported like any other failed write. A
-    // reader that has gone still ends the tool quietly by SIGPIPE, as it ends cat.
-    static_cast<void>(std::signal(SIGXFSZ, SIG_IGN));
+    calc::prepareStandardDescriptors();
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
     OutputStream output(calc::kStandardOutput);
     const int status = runCalc(arguments, output);

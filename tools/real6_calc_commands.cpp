@@ -1,7 +1,5 @@
 #include "tools/real6_calc_commands.h"
 
-#include <fcntl.h>
-
 #include <array>
 #include <cerrno>
 #include <string>
@@ -90,11 +88,7 @@ int openInput(std::string_view fileName) {
     if (fileName == "-") {
         return kStandardInput;
     }
-    const std::string path(fileName);
-    int fd = -1;
-    do {
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
+    const int fd = openForReading(std::string(fileName));
     if (fd < 0) {
         report(escaped(fileName) + ": " + systemErrorText(errno));
     }

@@ -1,7 +1,5 @@
 // dump: each six-byte value of a file as one line: "OFFSET HEX VALUE", and " junk" after a
 // zero whose other bits are set.
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -219,7 +217,7 @@ int runDump(Arguments arguments, OutputStream& output) {
     }
     const int status = dumpValues(parsed.request, fd, output);
     if (fd != kStandardInput) {
-        ::close(fd);
+        closeDescriptor(fd);
     }
     return status;
 }

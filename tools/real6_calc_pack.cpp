@@ -1,6 +1,4 @@
 // pack: one value a line in, its six bytes out; the reverse of dump.
-#include <unistd.h>
-
 #include <array>
 #include <optional>
 #include <string>
@@ -97,7 +95,7 @@ int runPack(Arguments arguments, OutputStream& output) {
         }
     }
     // Raw bytes would only garble a terminal.
-    if (::isatty(kStandardOutput) != 0) {
+    if (isTerminal(kStandardOutput)) {
         report("pack: standard output is a terminal; send the bytes to a file or a pipe");
         return kStatusFailure;
     }
@@ -107,7 +105,7 @@ int runPack(Arguments arguments, OutputStream& output) {
     }
     const int status = packLines(fileName, fd, output);
     if (fd != kStandardInput) {
-        ::close(fd);
+        closeDescriptor(fd);
     }
     return status;
 }

@@ -3,7 +3,7 @@
 # option is one line on standard error and status 2, with nothing on standard output; a word
 # that is not an option is a verb, answered as the protocol would, status 1 when invalid.
 function(run_tool)
-  execute_process(COMMAND ${TOOL} ${ARGN} INPUT_FILE /dev/null
+  execute_process(COMMAND ${EMULATOR} ${TOOL} ${ARGN} INPUT_FILE /dev/null
     OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE status)
   set(out "${out}" PARENT_SCOPE)
   set(err "${err}" PARENT_SCOPE)
