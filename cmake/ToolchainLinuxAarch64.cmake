@@ -15,4 +15,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64 -L ${TRIGROUPS_CROSS_SYSROOT})
+# Cached, so that another emulator can be given with -D, and so that scripts that run the
+# build's programs (.ci/package-check) read it from CMakeCache.txt.
+set(CMAKE_CROSSCOMPILING_EMULATOR "qemu-aarch64;-L;${TRIGROUPS_CROSS_SYSROOT}" CACHE STRING
+  "What runs the target's programs on the build machine")
