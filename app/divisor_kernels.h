@@ -1,6 +1,6 @@
 // Counting the divisors of a positive 32-bit integer within a range of trial divisors, without
 // a hardware division: one scalar form and, on x86-64, 4- and 8-lane forms for the CPUs that
-// have them, chosen once per run.
+// have them, chosen once per run; on AArch64 a 4-lane form that every CPU there has.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +10,7 @@ namespace trigroups {
 // One above the integer square root of 2^31 - 1: the largest trial divisor of the first answer.
 inline constexpr std::int32_t kLargestTrialDivisor = 46341;
 
-enum class DivisorKernel : std::uint8_t { scalar, sse41, avx2 };
+enum class DivisorKernel : std::uint8_t { scalar, sse41, avx2, neon };
 
 // Whether this CPU can run the kernel; the scalar one runs everywhere.
 bool kernelSupported(DivisorKernel kernel) noexcept;

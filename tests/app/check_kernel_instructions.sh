@@ -1,6 +1,8 @@
 #!/bin/sh
-# Usage: check_kernel_instructions.sh OBJDUMP PROGRAM
-# The program must run on every x86-64 CPU: only code in trigroups::avx2 may hold AVX
+# Usage: check_kernel_instructions.sh OBJDUMP PROGRAM [aarch64]
+# On AArch64, where every CPU has NEON: the NEON kernel's loop multiplies four lanes at a time
+# in trigroups::neon, and no x86-64 kernel is built.
+# On x86-64, the program must run on every x86-64 CPU: only code in trigroups::avx2 may hold AVX
 # instructions (VEX-encoded, or on ymm or zmm registers), which the program reaches only after
 # asking the CPU. A helper compiled for AVX2 and merged by the linker into code that every CPU
 # runs shows up here, as would a global -mavx2. Each vector kernel must also be built for its
@@ -9,6 +11,28 @@
 set -eu
 objdump=$1
 program=$2
+
+if [ "${3:-}" = aarch64 ]; then
+    "$objdump" -d -C --no-show-raw-insn "$program" | awk '
+        function fail(message) { print message; failed = 1 }
+        /^[0-9a-f]+ <.*>:$/ {
+            name = substr($0, index($0, "<") + 1)
+            inNeon = index(name, "trigroups::neon::") == 1
+            if (index(name, "trigroups::sse41::") == 1 || index(name, "trigroups::avx2::") == 1) {
+                fail("an x86-64 kernel in the AArch64 program: " name)
+            }
+            next
+        }
+        inNeon && /^ *[0-9a-f]+:[ \t]+mul[ \t]+v[0-9]+\.4s/ { neonLoop = 1 }
+        END {
+            if (!neonLoop) {
+                fail("no mul on .4s lanes in trigroups::neon")
+            }
+            exit failed
+        }
+    '
+    exit
+fi
 
 "$objdump" -d -C --no-show-raw-insn "$program" | awk '
     function fail(message) { print message; failed = 1 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/divisor_blocks.h"
 #include "app/divisor_kernels.h"
 #include "tests/app/divisibility_sweep.h"
 
@@ -55,11 +56,17 @@ inline bool prepareKernel(DivisorKernel kernel) {
     return kernelSupported(kernel);
 }
 
+// The vector kernels that this build's target has.
+#if TRIGROUPS_NEON_KERNELS
+inline constexpr DivisorKernel kWideKernels[] = {DivisorKernel::neon};
+#else
 inline constexpr DivisorKernel kWideKernels[] = {DivisorKernel::sse41, DivisorKernel::avx2};
+#endif
 
 inline std::string kernelTestName(const testing::TestParamInfo<DivisorKernel>& info) {
     return info.param == DivisorKernel::avx2    ? "avx2"
            : info.param == DivisorKernel::sse41 ? "sse41"
+           : info.param == DivisorKernel::neon  ? "neon"
                                                 : "scalar";
 }
 

@@ -91,7 +91,7 @@ TEST_P(DivisorKernelRanges, CountAsTheRemainderOverRangesEndingAtEveryResidue) {
 
 INSTANTIATE_TEST_SUITE_P(Kernels, DivisorKernelRanges,
                          testing::Values(DivisorKernel::scalar, DivisorKernel::sse41,
-                                         DivisorKernel::avx2),
+                                         DivisorKernel::avx2, DivisorKernel::neon),
                          kernelTestName);
 
 class WideKernelSampledTerms : public testing::TestWithParam<DivisorKernel> {};
@@ -124,6 +124,9 @@ TEST(DivisorKernelTable, EachRowRunsTheLoopBuiltForItsOwnInstructions) {
         {DivisorKernel::sse41, "sse4.1", 4, static_cast<bool>(__builtin_cpu_supports("sse4.1"))},
         {DivisorKernel::avx2, "avx2", 8, static_cast<bool>(__builtin_cpu_supports("avx2"))},
 #endif
+#if TRIGROUPS_NEON_KERNELS
+        {DivisorKernel::neon, "neon", 4, true},
+#endif
     };
     const std::span<const DivisorKernelRow> table = divisorKernelTable();
     ASSERT_EQ(table.size(), std::size(expected));
@@ -139,7 +142,8 @@ TEST(DivisorKernelTable, EachRowRunsTheLoopBuiltForItsOwnInstructions) {
 }
 
 TEST(DivisorKernelChoice, TakesTheWidestKernelTheCpuHas) {
-    const DivisorKernel expected = kernelSupported(DivisorKernel::avx2)    ? DivisorKernel::avx2
+    const DivisorKernel expected = kernelSupported(DivisorKernel::neon)    ? DivisorKernel::neon
+                                   : kernelSupported(DivisorKernel::avx2)  ? DivisorKernel::avx2
                                    : kernelSupported(DivisorKernel::sse41) ? DivisorKernel::sse41
                                                                            : DivisorKernel::scalar;
     EXPECT_EQ(prepareDivisorKernel(), expected);
