@@ -17,19 +17,22 @@ cpus=(neoverse-n1 cortex-a76)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
+# The value of hexadecimal digits, for the awk programs below (mawk has no strtonum).
+awk_hex='
+    function hex(digits,    value, i) {
+        value = 0
+        for (i = 1; i <= length(digits); i++) {
+            value = value * 16 + index("0123456789abcdef", tolower(substr(digits, i, 1))) - 1
+        }
+        return value
+    }'
+
 # hottest_offset PROGRAM: the offset in PROGRAM of the code that qemu-user's execution trace
 # shows starting a translated block most often, on the input 1000 0 7.
 hottest_offset() {
     printf '1000 0 7\r\n\r\n' |
         qemu-aarch64 -L "$sysroot" -d page,exec,nochain -D "$work/trace" "$1" >/dev/null
-    awk '
-        function hex(digits,    value, i) {
-            value = 0
-            for (i = 1; i <= length(digits); i++) {
-                value = value * 16 + index("0123456789abcdef", tolower(substr(digits, i, 1))) - 1
-            }
-            return value
-        }
+    awk "$awk_hex"'
         # The program is the first mapping with code; its start is where offset 0 lies.
         base == "" && / r-x$/ { base = hex(substr($1, 1, index($1, "-") - 1)) }
         /^Trace / {
@@ -51,14 +54,7 @@ hottest_offset() {
 # loop_around PROGRAM OFFSET: the body, as assembly that llvm-mca reads, of the shortest loop (a
 # branch back to an earlier address of the same function) that holds OFFSET.
 loop_around() {
-    aarch64-linux-gnu-objdump -d --no-show-raw-insn "$1" | awk -v wanted="$2" '
-        function hex(digits,    value, i) {
-            value = 0
-            for (i = 1; i <= length(digits); i++) {
-                value = value * 16 + index("0123456789abcdef", substr(digits, i, 1)) - 1
-            }
-            return value
-        }
+    aarch64-linux-gnu-objdump -d --no-show-raw-insn "$1" | awk -v wanted="$2" "$awk_hex"'
         BEGIN { hot = hex(wanted) }
         /^[0-9a-f]+ <.*>:$/ { count = 0; next }
         /^ *[0-9a-f]+:\t/ {
