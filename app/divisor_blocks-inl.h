@@ -7,13 +7,12 @@
 //   kTermsPerLoad           how many dividends share a load of the table, 1 to kMostTermsPerLoad;
 //   dividend(x)             x in every lane, in the form that divides() takes the images of;
 //   broadcast(word)         the word in every lane;
-//   laneBound(limit, keep)  a lane's bound, from its limit and keep mask (one word each);
-//   loadInverses(words)     kWidth inverses from the table, at an address aligned to a vector;
-//   load(words)             kWidth words from memory at any address;
-//   multiply(a, b)          the low 32 bits of each lane's product;
-//   divides(image, bounds)  all ones in the lanes whose image passes its bound, zero elsewhere;
-//   subtractMask(counts, mask), add(a, b);
-//   store(words, v)         kWidth lanes to memory.
+//   laneBound(limit, keep)  a lane's bound, from its limit and keep mask (one word each),
+//   constexpr; loadInverses(words)     kWidth inverses from the table, at an address aligned to a
+//   vector; load(words)             kWidth words from memory at any address; multiply(a, b) the low
+//   32 bits of each lane's product; divides(image, bounds)  all ones in the lanes whose image
+//   passes its bound, zero elsewhere; subtractMask(counts, mask), add(a, b); store(words, v) kWidth
+//   lanes to memory.
 // A lane that must not count has a bound that no image passes, so every lane's count is its
 // own and the counts add up without a mask at the end.
 //
@@ -41,14 +40,25 @@ constexpr std::size_t laneOffset(std::size_t vector) noexcept {
     return vector * static_cast<std::size_t>(Lanes::kWidth) % 8;
 }
 
-// The bounds of one block's lanes for one dividend.
-inline LaneWords laneBounds(const LaneWords& limits, const LaneWords& keep) noexcept {
-    LaneWords bounds{};
-    for (std::size_t lane = 0; lane < bounds.size(); ++lane) {
-        bounds[lane] = Lanes::laneBound(limits[lane], keep[lane]);
+// The bounds of a block's lanes for each kind of keep masks and each bit width, made once, when
+// the program is built.
+using WidthBounds = std::array<LaneWords, kLastBlockBits + 1>;
+
+constexpr std::array<WidthBounds, kKeepKinds> laneBoundsOfEachWidth() noexcept {
+    std::array<WidthBounds, kKeepKinds> bounds{};
+    for (std::size_t kind = 0; kind < kKeepKinds; ++kind) {
+        const LaneWords keep = laneKeep(kDividendOfKeepKind[kind]);
+        for (std::uint32_t bits = kFirstBlockBits; bits <= kLastBlockBits; ++bits) {
+            const LaneWords limits = laneLimits(bits);
+            for (std::size_t lane = 0; lane < keep.size(); ++lane) {
+                bounds[kind][bits][lane] = Lanes::laneBound(limits[lane], keep[lane]);
+            }
+        }
     }
     return bounds;
 }
+
+constexpr std::array<WidthBounds, kKeepKinds> kLaneBounds = laneBoundsOfEachWidth();
 
 // kTerms dividends of a run over the same blocks. A lone dividend takes two vectors a step, each
 // with a chain of adds of its own so that the two run side by side; with more, the dividends'
@@ -59,9 +69,9 @@ void countBlocksOf(const DivisorTables& tables, TermRun run, std::int32_t blockF
     constexpr std::size_t kVectors = kTerms == 1 ? 2 : 8 / Lanes::kWidth;
     constexpr std::int32_t kStep = static_cast<std::int32_t>(kVectors) * Lanes::kWidth;
     constexpr std::size_t kChains = kTerms == 1 ? kVectors : 1;
-    std::array<LaneWords, kTerms> keeps{};
+    std::array<std::size_t, kTerms> keepKinds{};
     for (std::size_t t = 0; t < kTerms; ++t) {
-        keeps[t] = laneKeep(termOf(run, static_cast<std::uint32_t>(t)));
+        keepKinds[t] = keepKind(termOf(run, static_cast<std::uint32_t>(t)));
     }
     const LaneVector firstDividend = Lanes::dividend(run.x);
     const LaneVector step = Lanes::broadcast(run.step);
@@ -123,17 +133,16 @@ void countBlocksOf(const DivisorTables& tables, TermRun run, std::int32_t blockF
     std::array<std::int32_t, kMostGroups> groups{};
     for (std::int32_t j = blockFirst; j < blockEnd;) {
         const std::int32_t runEnd = endOfWidth(j, blockEnd);
-        const LaneWords limits =
-            laneLimits(static_cast<std::uint32_t>(std::bit_width(static_cast<std::uint32_t>(j))));
+        const auto bits = static_cast<std::size_t>(std::bit_width(static_cast<std::uint32_t>(j)));
         for (std::size_t t = 0; t < kTerms; ++t) {
-            const LaneWords words = laneBounds(limits, keeps[t]);
+            const LaneWords& words = kLaneBounds[keepKinds[t]][bits];
             for (std::size_t vector = 0; vector < kVectors; ++vector) {
                 bounds[t][vector] = Lanes::load(&words[laneOffset(vector)]);
             }
         }
         if constexpr (kTerms > 1) {
             if (j >= kRareFrom) {
-                const LaneWords words = laneBounds(limits, laneKeep(0));
+                const LaneWords& words = kLaneBounds[kEveryLaneKept][bits];
                 LaneVector anyBounds[kVectors] = {};
                 for (std::size_t vector = 0; vector < kVectors; ++vector) {
                     anyBounds[vector] = Lanes::load(&words[laneOffset(vector)]);

@@ -62,7 +62,7 @@ inline constexpr LaneWords kLaneLowBits = {UINT32_MAX, 0, 1, 0, 3, 0, 1, 0};
 // are the same for every block of one bit width.
 inline constexpr LaneWords kLaneTrailingZeros = {0, 0, 1, 0, 2, 0, 1, 0};
 
-inline LaneWords laneLimits(std::uint32_t blockBits) noexcept {
+constexpr LaneWords laneLimits(std::uint32_t blockBits) noexcept {
     LaneWords limits{};
     for (std::size_t lane = 1; lane < limits.size(); ++lane) {
         limits[lane] = oddQuotientLimit(blockBits - kLaneTrailingZeros[lane]);
@@ -71,13 +71,29 @@ inline LaneWords laneLimits(std::uint32_t blockBits) noexcept {
 }
 
 // All ones in the lanes that count for x, zero in the others.
-inline LaneWords laneKeep(std::uint32_t x) noexcept {
+constexpr LaneWords laneKeep(std::uint32_t x) noexcept {
     LaneWords keep{};
     for (std::size_t lane = 1; lane < keep.size(); ++lane) {
         keep[lane] = (x & kLaneLowBits[lane]) == 0 ? UINT32_MAX : 0U;
     }
     return keep;
 }
+
+// The keep masks depend only on which of 2 and 4 divide x, so there are three kinds of them,
+// numbered here 0 (x odd), 1 (x = 2 mod 4) and 2 (4 divides x, and then every lane but 0 counts).
+inline constexpr std::size_t kKeepKinds = 3;
+inline constexpr std::size_t kEveryLaneKept = 2;
+
+constexpr std::size_t keepKind(std::uint32_t x) noexcept {
+    return (x & 1U) != 0 ? 0 : (x & 3U) != 0 ? 1 : kEveryLaneKept;
+}
+
+// A dividend of each kind.
+inline constexpr std::array<std::uint32_t, kKeepKinds> kDividendOfKeepKind = {1, 2, 4};
+
+// The bit widths of the blocks of 8, from 8 up to the table's end.
+inline constexpr std::uint32_t kFirstBlockBits = 4;
+inline constexpr std::uint32_t kLastBlockBits = std::bit_width(kTableSize - 1);
 
 // The one-compare test of a lane, which the vector kernels use. For odd o of b bits and its
 // inverse v: since v is odd, 2^31 * v = 2^31 (mod 2^32), so (x XOR 2^31) * v = x * v + 2^31

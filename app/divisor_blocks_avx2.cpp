@@ -29,7 +29,7 @@ struct Lanes {
         return _mm256_loadu_si256(reinterpret_cast<const Vector*>(words));
     }
     static Vector dividend(std::uint32_t x) noexcept { return broadcast(oneCompareDividend(x)); }
-    static std::uint32_t laneBound(std::uint32_t limit, std::uint32_t keep) noexcept {
+    static constexpr std::uint32_t laneBound(std::uint32_t limit, std::uint32_t keep) noexcept {
         return oneCompareBound(limit, keep);
     }
     static Vector broadcast(std::uint32_t word) noexcept {
@@ -72,7 +72,7 @@ struct Lanes : avx2::Lanes {
     static constexpr std::int32_t kTermsPerLoad = 1;
 
     static Vector dividend(std::uint32_t x) noexcept { return broadcast(x); }
-    static std::uint32_t laneBound(std::uint32_t limit, std::uint32_t keep) noexcept {
+    static constexpr std::uint32_t laneBound(std::uint32_t limit, std::uint32_t keep) noexcept {
         return limit & keep;
     }
     static Vector divides(Vector image, Vector laneBounds) noexcept {

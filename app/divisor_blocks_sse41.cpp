@@ -28,7 +28,7 @@ struct Lanes {
         return _mm_loadu_si128(reinterpret_cast<const Vector*>(words));
     }
     static Vector dividend(std::uint32_t x) noexcept { return broadcast(oneCompareDividend(x)); }
-    static std::uint32_t laneBound(std::uint32_t limit, std::uint32_t keep) noexcept {
+    static constexpr std::uint32_t laneBound(std::uint32_t limit, std::uint32_t keep) noexcept {
         return oneCompareBound(limit, keep);
     }
     static Vector broadcast(std::uint32_t word) noexcept {
