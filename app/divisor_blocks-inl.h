@@ -7,18 +7,24 @@
 //   kTermsPerLoad           how many dividends share a load of the table, 1 to kMostTermsPerLoad;
 //   dividend(x)             x in every lane, in the form that divides() takes the images of;
 //   broadcast(word)         the word in every lane;
-//   laneBound(limit, keep)  a lane's bound, from its limit and keep mask (one word each),
-//   constexpr; loadInverses(words)     kWidth inverses from the table, at an address aligned to a
-//   vector; load(words)             kWidth words from memory at any address; multiply(a, b) the low
-//   32 bits of each lane's product; divides(image, bounds)  all ones in the lanes whose image
-//   passes its bound, zero elsewhere; subtractMask(counts, mask), add(a, b); store(words, v) kWidth
-//   lanes to memory.
+//   laneBound(limit, keep)  constexpr: a lane's bound, from its limit and keep mask;
+//   loadInverses(words)     kWidth inverses from the table, at an address aligned to a vector;
+//   load(words)             kWidth words from memory at any address;
+//   multiply(a, b)          the low 32 bits of each lane's product;
+//   divides(image, bounds)  all ones in the lanes whose image passes its bound, zero elsewhere;
+//   subtractMask(counts, mask), add(a, b);
+//   store(words, v)         kWidth lanes to memory;
+// and, for more than one dividend a load:
+//   minimum(a, b)           the lanes' smaller values in the order that divides() compares;
+//   either(a, b)            the lanes' OR;
+//   anyLane(mask)           whether any lane of a mask is set.
 // A lane that must not count has a bound that no image passes, so every lane's count is its
 // own and the counts add up without a mask at the end.
 //
-// The dividends of a run differ by step, step + 1, ..., so after the first one's image x * v
-// each next image is the one before plus (step + k) * v: one multiply for the first image and
-// one for step * v, then two adds per dividend, all mod 2^32, where the products are exact.
+// The dividends of a run differ by step, step + 1, ...: x_(k+1) = x_k + step + k. So mod 2^32
+// each image x_(k+1) * v is x_k * v + (step + k) * v: one multiply for the first image and one
+// for step * v, then two adds per dividend, the image's and its increment's, which grows by v.
+// As x XOR 2^31 is x + 2^31 mod 2^32, the same adds give the images of that form.
 
 static_assert(Lanes::kWidth == 4 || Lanes::kWidth == 8, "a block is one vector or two");
 static_assert(Lanes::kTermsPerLoad >= 1 && Lanes::kTermsPerLoad <= kMostTermsPerLoad);
@@ -28,8 +34,8 @@ using LaneVector = Lanes::Vector;
 // From j = 2048 on, few groups of 4 blocks hold a divisor of any of four consecutive terms: 13%
 // below 4096, 4% from 8192, 1.3% from 32768. There the loop asks whether the odd part of any
 // lane's divisor divides any dividend, the smallest of the images against the lanes' bounds with
-// one compare for the group, and counts only the groups where it does (a third more than hold a
-// divisor: the lanes whose power of two does not divide take part).
+// one compare for the group, and counts only the groups where it does: half as many again as hold
+// a divisor, as the lanes whose power of two does not divide the dividend take part.
 constexpr std::int32_t kRareFrom = 2048;
 constexpr std::int32_t kGroup = 32;
 // The most groups in a run of one bit width: half the table, at most.
@@ -97,15 +103,18 @@ void countBlocksOf(const DivisorTables& tables, TermRun run, std::int32_t blockF
             }
         }
     };
-    // Each lane of each dividend adds 1 when the odd part of its divisor divides the dividend.
+    // Each lane of each dividend adds 1 when the odd part of its divisor divides the dividend:
+    // the kWidth divisors from j, in the given vector of a step.
+    const auto countVector = [&](std::int32_t j, std::size_t vector) noexcept {
+        const std::size_t chain = vector % kChains;
+        forEachImage(j, [&](std::size_t t, LaneVector image) noexcept {
+            sums[t][chain] =
+                Lanes::subtractMask(sums[t][chain], Lanes::divides(image, bounds[t][vector]));
+        });
+    };
     const auto countStep = [&](std::int32_t j) noexcept {
         for (std::size_t vector = 0; vector < kVectors; ++vector) {
-            const std::size_t chain = vector % kChains;
-            forEachImage(j + static_cast<std::int32_t>(vector) * Lanes::kWidth,
-                         [&](std::size_t t, LaneVector image) noexcept {
-                             sums[t][chain] = Lanes::subtractMask(
-                                 sums[t][chain], Lanes::divides(image, bounds[t][vector]));
-                         });
+            countVector(j + static_cast<std::int32_t>(vector) * Lanes::kWidth, vector);
         }
     };
     // The smallest image of any dividend in each lane of the vector at j.
@@ -165,13 +174,9 @@ void countBlocksOf(const DivisorTables& tables, TermRun run, std::int32_t blockF
             countStep(j);
         }
         if constexpr (kStep > 8) {
-            // A run is whole blocks, so with two blocks a step it can end on an odd one; a lone
-            // dividend's first vector is a block of 8 lanes then.
+            // A run is whole blocks, so with two blocks a step it can end on an odd one.
             if (j < runEnd) {
-                forEachImage(j, [&](std::size_t t, LaneVector image) noexcept {
-                    sums[t][0] =
-                        Lanes::subtractMask(sums[t][0], Lanes::divides(image, bounds[t][0]));
-                });
+                countVector(j, 0);
                 j += 8;
             }
         }
