@@ -19,7 +19,8 @@
 namespace trigroups {
 namespace {
 
-// From the narrowest kernel to the widest; a run takes the widest that this CPU supports.
+// From the narrowest kernel to the widest, then those for measuring only; a run takes the widest
+// that this CPU supports and that is not for measuring.
 constexpr std::array kDivisorKernels = {
     DivisorKernelRow{DivisorKernel::scalar, "scalar", nullptr, false},
 #if TRIGROUPS_X86_KERNELS

@@ -8,8 +8,8 @@ namespace trigroups {
 
 std::int32_t TermDivisorCounts::count(std::int32_t termIndex, std::int32_t lastIndex,
                                       std::uint32_t x, std::int32_t lastTrialDivisor) noexcept {
-    // termIndex and lastIndex are at most 2^31 - 1 and termIndex is past firstIndex_ >= 0, so
-    // neither difference wraps.
+    // termIndex (at least 2) and firstIndex_ (at least 0) are below 2^31, and lastIndex is at
+    // least termIndex, so neither difference wraps.
     const std::int32_t ahead = termIndex - firstIndex_;
     if (ahead >= 0 && ahead < held_) {
         const auto k = static_cast<std::size_t>(ahead);
@@ -17,8 +17,9 @@ std::int32_t TermDivisorCounts::count(std::int32_t termIndex, std::int32_t lastI
             return counts_[k];
         }
     }
-    // The next terms go with this one while they are at most lastIndex and below 2^31; their
-    // roots grow by less than 1 from term to term, so their last trial divisors do by 0 or 1.
+    // The next terms go with this one while they are at most lastIndex and below 2^31, so never
+    // past the term whose square root stops the run. Their last trial divisors are their integer
+    // square roots, which grow from term to term by 0 or 1, as the roots grow by less than 1.
     const std::int32_t together = termsCountedTogether(kernel_);
     xs_[0] = x;
     lasts_[0] = lastTrialDivisor;
