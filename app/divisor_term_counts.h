@@ -13,11 +13,11 @@ class TermDivisorCounts {
   public:
     explicit TermDivisorCounts(DivisorKernel kernel) noexcept : kernel_(kernel) {}
 
-    // The number of j in [2, lastTrialDivisor] that divide x = T(termIndex), 3 <= x <= 2^31 - 1
-    // and 2 <= lastTrialDivisor <= kLargestTrialDivisor. A term with no count held is counted
-    // with the terms after it up to lastIndex, as many as the kernel takes together, the next
-    // ones' last trial divisors being their integer square roots; so is a term whose count is
-    // held for another last trial divisor.
+    // The number of j in [2, lastTrialDivisor] that divide x = T(termIndex), for x from 3 to
+    // 2^31 - 1, lastTrialDivisor from 2 to kLargestTrialDivisor and termIndex <= lastIndex. A
+    // term with no count held is counted with the terms after it up to lastIndex, as many as the
+    // kernel takes together, the next ones' last trial divisors being their integer square
+    // roots; so is a term whose count is held for another last trial divisor.
     [[nodiscard]] std::int32_t count(std::int32_t termIndex, std::int32_t lastIndex,
                                      std::uint32_t x, std::int32_t lastTrialDivisor) noexcept;
 
