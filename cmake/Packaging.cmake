@@ -1,6 +1,7 @@
 # CPack: a .tar.gz and a .deb of what the install rules install (the two commands, their
-# manual pages, the licence and the changelog). `cpack` in a built tree writes both to its
-# packages/ folder. cmake/PackageStaging.cmake finishes each package's tree before it is packed.
+# manual pages, the licence and the changelog), or a .zip for Windows. `cpack` in a built tree
+# writes them to its packages/ folder. cmake/PackageStaging.cmake finishes each package's tree
+# before it is packed.
 set(TRIGROUPS_PACKAGE_MAINTAINER "trigroups maintainers <maintainers@trigroups.invalid>"
     CACHE STRING "The maintainer line of the packages (a distributor sets their own)")
 
@@ -50,5 +51,13 @@ set(CPACK_TRIGROUPS_GZIP ${TRIGROUPS_GZIP})
 set(CPACK_TRIGROUPS_EXECUTABLE_FORMAT ${CMAKE_EXECUTABLE_FORMAT})
 set(CPACK_TRIGROUPS_OBJCOPY ${CMAKE_OBJCOPY})
 set(CPACK_TRIGROUPS_LINTIAN_OVERRIDES ${CMAKE_CURRENT_LIST_DIR}/trigroups.lintian-overrides)
+
+# Windows: one .zip of the two programs, the README, and the manual pages as plain text beside
+# the licence and the changelog in doc/; no .deb, which is for Debian.
+if(WIN32)
+  install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION .)
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_SYSTEM_NAME win64)
+endif()
 
 include(CPack)

@@ -1,3 +1,27 @@
+# What the machine that runs the tests offers, decided here once for every test folder:
+#   TRIGROUPS_TARGET_IS_POSIX   the program is built for a POSIX system (fork, signals, file
+#                               descriptors); false for Windows.
+#   TRIGROUPS_TESTS_RUN_NATIVELY the tests run on the build machine itself, not under an
+#                               emulator (wine, qemu); the whole runs that trace, filter and
+#                               limit their children through the kernel (seccomp, ptrace,
+#                               pseudo-terminals, /proc, ulimit) need it.
+# Tests that need either are left out of the build where it is false, not skipped at run time.
+if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
+  set(TRIGROUPS_TARGET_IS_POSIX FALSE)
+else()
+  set(TRIGROUPS_TARGET_IS_POSIX TRUE)
+endif()
+if(CMAKE_CROSSCOMPILING)
+  set(TRIGROUPS_TESTS_RUN_NATIVELY FALSE)
+else()
+  set(TRIGROUPS_TESTS_RUN_NATIVELY TRUE)
+endif()
+
+# What runs the target's executables for a test script (cmake -P) that starts them itself:
+# -DEMULATOR= with the emulator's command (empty for a native build), its list kept whole.
+string(REPLACE ";" "\\;" TRIGROUPS_EMULATOR_ARGUMENT
+  "-DEMULATOR=${CMAKE_CROSSCOMPILING_EMULATOR}")
+
 # One GoogleTest executable with the project's warnings, its cases registered one by one.
 #   trigroups_test(name SOURCES ... [LIBRARIES ...] [DEPENDS ...] [SLOW] [RUN_SERIAL])
 # SLOW labels the cases `slow` (only the release build runs them); RUN_SERIAL keeps other tests
@@ -19,9 +43,17 @@ function(trigroups_test name)
   if(arg_RUN_SERIAL)
     list(APPEND properties RUN_SERIAL TRUE)
   endif()
-  if(properties)
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES ${properties})
+  # Under an emulator the cases are listed when ctest starts, one executable after another,
+  # rather than by the parallel build.
+  if(CMAKE_CROSSCOMPILING)
+    set(mode PRE_TEST)
   else()
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
+    set(mode POST_BUILD)
+  endif()
+  if(properties)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 DISCOVERY_MODE ${mode} NO_PRETTY_VALUES
+      PROPERTIES ${properties})
+  else()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 DISCOVERY_MODE ${mode} NO_PRETTY_VALUES)
   endif()
 endfunction()

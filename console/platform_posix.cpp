@@ -17,7 +17,7 @@
 
 namespace trigroups::platform {
 
-volatile std::sig_atomic_t interruptRequested = 0;
+std::atomic<std::int32_t> interruptRequested{0};
 
 namespace {
 

@@ -1,6 +1,5 @@
 #include "tools/big_unsigned.h"
 
-#include <algorithm>
 #include <cstddef>
 
 namespace trigroups::calc {
@@ -102,34 +101,6 @@ void BigUnsigned::subtract(const BigUnsigned& other) {
         limbs_[i] = static_cast<std::uint32_t>(std::uint64_t{limbs_[i]} - taken);
     }
     trim();
-}
-
-std::uint32_t BigUnsigned::divideSmall(std::uint32_t divisor) {
-    std::uint64_t remainder = 0;
-    for (std::size_t i = limbs_.size(); i-- > 0;) {
-        const std::uint64_t current = (remainder << 32U) | limbs_[i];
-        limbs_[i] = static_cast<std::uint32_t>(current / divisor);
-        remainder = current % divisor;
-    }
-    trim();
-    return static_cast<std::uint32_t>(remainder);
-}
-
-std::string BigUnsigned::decimalText() const {
-    if (limbs_.empty()) {
-        return "0";
-    }
-    BigUnsigned rest = *this;
-    std::string reversed;
-    while (!rest.isZero()) {
-        std::uint32_t chunk = rest.divideSmall(1'000'000'000U);
-        for (int i = 0; i < 9 && (chunk != 0 || !rest.isZero()); ++i) {
-            reversed += static_cast<char>('0' + chunk % 10U);
-            chunk /= 10U;
-        }
-    }
-    std::reverse(reversed.begin(), reversed.end());
-    return reversed;
 }
 
 std::int32_t compare(const BigUnsigned& a, const BigUnsigned& b) {

@@ -1,9 +1,8 @@
-// An unsigned integer of any size, for the calculator's exact conversions between six-byte
-// reals and decimal text. Not for hot paths: it allocates.
+// An unsigned integer of any size, for the calculator's exact conversion of decimal text to
+// six-byte reals. Not for hot paths: it allocates.
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
 namespace trigroups::calc {
@@ -13,7 +12,6 @@ class BigUnsigned {
     BigUnsigned() = default;
     explicit BigUnsigned(std::uint64_t value);
 
-    bool isZero() const { return limbs_.empty(); }
     std::uint32_t bitLength() const;
 
     void multiplySmall(std::uint32_t factor);
@@ -22,10 +20,6 @@ class BigUnsigned {
     void shiftRight(std::uint32_t bits);
     // *this -= other; other must not be larger.
     void subtract(const BigUnsigned& other);
-    // *this /= divisor (not 0); returns the remainder.
-    std::uint32_t divideSmall(std::uint32_t divisor);
-
-    std::string decimalText() const;
 
     friend std::int32_t compare(const BigUnsigned& a, const BigUnsigned& b);
 

@@ -1,76 +1,115 @@
-// real6-calc: reads lines of six-byte real operations on standard input and writes one
-// answer line for each; the exit status is 1 when any line was invalid. --help and
-// --version answer and end; any other argument is a usage error, status 2.
-#include <cstdint>
-#include <iostream>
+// real6-calc: computes with six-byte reals and converts them to and from text. With no
+// argument it answers the line protocol on standard input; with a verb, that one operation;
+// dump and pack convert whole files; --help and --version answer and end. Every failed read or
+// write ends the run with a message and status 2.
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "tools/real6_calc_protocol.h"
+#include "tools/calc_messages.h"
+#include "tools/calc_streams.h"
+#include "tools/real6_calc_commands.h"
 #include "tools/real6_calc_verbs.h"
 
 namespace {
 
-constexpr int kUsageErrorStatus = 2;
+using trigroups::calc::Arguments;
+using trigroups::calc::OutputStream;
 
-void printHelp() {
-    std::cout << "usage: real6-calc [--help | --version]\n"
-                 "Reads one operation a line on standard input and answers each with one line.\n"
-                 "A and B are six-byte reals as 12 hexadecimal digits, byte 0 first "
-                 "(810000000000 is 1).\n"
-                 "\n";
-    for (const trigroups::calc::CalcVerb& verb : trigroups::calc::kCalcVerbs) {
-        std::string usage = "  " + std::string(verb.name) + " " + std::string(verb.operands);
-        usage.resize(usage.size() < 20 ? 20 : usage.size() + 1, ' ');
-        std::cout << usage << verb.answer << '\n';
+void writeHelp(OutputStream& out) {
+    using trigroups::calc::CalcCommand;
+    using trigroups::calc::CalcVerb;
+    const auto column = [&out](std::string_view head, std::string_view text) {
+        std::string line = "  " + std::string(head);
+        line.resize(line.size() < 22 ? 22 : line.size() + 1, ' ');
+        out.write(line);
+        out.write(text);
+        out.put('\n');
+    };
+    out.write("Usage: real6-calc [VERB ARG...]\n");
+    for (const CalcCommand& command : trigroups::calc::calcCommands()) {
+        out.write("  or:  real6-calc " + std::string(command.name) + " " +
+                  std::string(command.arguments) + "\n");
     }
-    std::cout << "\n"
-                 "An empty line gives an empty line; a line that does not parse gives 'invalid'\n"
-                 "and a reason on standard error. Exit status 1 if any line was invalid, else "
-                 "0.\n";
+    out.write(
+        "  or:  real6-calc --help | --version\n"
+        "Computes with six-byte reals, bit for bit as trigroups does, and converts them to and\n"
+        "from text.\n"
+        "\n"
+        "With no argument, reads one operation a line on standard input and answers each with\n"
+        "one line; with a verb and its operands, answers that one operation the same way.\n"
+        "A and B are six-byte reals as 12 hexadecimal digits, byte 0 first (810000000000 is 1).\n"
+        "\n");
+    for (const CalcVerb& verb : trigroups::calc::calcVerbs()) {
+        column(std::string(verb.name) + " " + std::string(verb.operands), verb.answer);
+    }
+    out.write("\n");
+    for (const CalcCommand& command : trigroups::calc::calcCommands()) {
+        column(command.name, command.summary);
+    }
+    out.write(
+        "\n"
+        "dump reads FILE, or standard input when FILE is absent or -, and takes one value at\n"
+        "byte N (default 0), then every S bytes (default 6, at least 6), K values at most. F is\n"
+        "shortest (the default), exact, hexfloat or hex, as the verbs of those names write it.\n"
+        "pack writes raw bytes, never to a terminal.\n"
+        "\n"
+        "An empty line gives an empty line; a line that does not parse, or is longer than\n"
+        "65536 bytes, gives 'invalid' and a reason on standard error.\n"
+        "Exit status: 0 when all went well; 1 when a line or an operation was invalid, or a\n"
+        "value did not convert; 2 for a wrong option, a file that cannot be opened, or a failed\n"
+        "read or write.\n");
 }
 
-int answerLines() {
-    std::ios::sync_with_stdio(false);
-    bool anyInvalid = false;
-    std::uint64_t lineNumber = 0;
-    std::string input;
-    while (std::getline(std::cin, input)) {
-        ++lineNumber;
-        const trigroups::calc::CalcAnswer answer = trigroups::calc::answerCalcLine(input);
-        std::cout << answer.line << '\n';
-        if (!answer.problem.empty()) {
-            anyInvalid = true;
-            std::cerr << "real6-calc: line " << lineNumber << ": " << answer.problem << '\n';
-        }
-        // Interactive use sees each answer at once; piped input is answered in blocks.
-        if (std::cin.rdbuf()->in_avail() <= 0) {
-            std::cout.flush();
+void writeVersion(OutputStream& out) {
+    out.write("real6-calc (trigroups) " TRIGROUPS_VERSION "\n" TRIGROUPS_COPYRIGHT
+              ".\n"
+              "License MIT: <https://opensource.org/licenses/MIT>.\n"
+              "This is free software: you are free to change and redistribute it.\n"
+              "There is NO WARRANTY, to the extent permitted by law.\n");
+}
+
+int runCalc(Arguments arguments, OutputStream& output) {
+    namespace calc = trigroups::calc;
+    if (arguments.empty()) {
+        return calc::answerLines(output);
+    }
+    const std::string_view first = arguments.front();
+    for (const calc::CalcCommand& command : calc::calcCommands()) {
+        if (first == command.name) {
+            return command.run(arguments.subspan(1), output);
         }
     }
-    std::cout.flush();
-    return anyInvalid ? 1 : 0;
+    if (first.size() < 2 || first[0] != '-') {
+        return calc::answerOperation(arguments, output);
+    }
+    if (first != "--help" && first != "--version") {
+        calc::report("unknown option " + calc::quoted(first) + " (try --help)");
+        return calc::kStatusFailure;
+    }
+    if (arguments.size() > 1) {
+        calc::report(std::string(first) + " takes no further arguments (try --help)");
+        return calc::kStatusFailure;
+    }
+    if (first == "--help") {
+        writeHelp(output);
+    } else {
+        writeVersion(output);
+    }
+    return calc::kStatusSuccess;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc <= 1) {
-        return answerLines();
+    namespace calc = trigroups::calc;
+    calc::prepareStandardDescriptors();
+    const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+    OutputStream output(calc::kStandardOutput);
+    const int status = runCalc(arguments, output);
+    if (!output.flush()) {
+        calc::report("write error: " + calc::systemErrorText(output.error()));
+        return calc::kStatusFailure;
     }
-    const std::string_view option = argv[1];
-    if (argc == 2 && option == "--help") {
-        printHelp();
-        return 0;
-    }
-    if (argc == 2 && option == "--version") {
-        std::cout << "real6-calc (trigroups) " TRIGROUPS_VERSION "\n";
-        return 0;
-    }
-    if (argc > 2 && (option == "--help" || option == "--version")) {
-        std::cerr << "real6-calc: " << option << " takes no further arguments (try --help)\n";
-    } else {
-        std::cerr << "real6-calc: unknown option '" << option << "' (try --help)\n";
-    }
-    return kUsageErrorStatus;
+    return status;
 }

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -17,6 +19,13 @@ struct CalcAnswer {
 };
 
 CalcAnswer answerCalcLine(std::string_view input);
+
+// The answer to the words of a line, the verb first, as the command line gives them; no
+// words at all are an empty line.
+CalcAnswer answerCalcWords(std::span<const std::string_view> words);
+
+// Twelve hexadecimal digits, byte 0 first, in either case.
+std::optional<Real6> parseReal6(std::string_view word);
 
 // The output line of "writeReal A W D": the bytes writeReal(A, W, D) places in the writer.
 std::string writeRealLine(Real6 value, std::int16_t width, std::int16_t decimals);

@@ -1,32 +1,36 @@
-// The calculator's verbs: the line protocol takes its operand counts from this table, and
-// --help and the manual page list it.
+// The calculator's verbs, each with its handler: the line protocol and the command line answer
+// through this table, dump takes its formats from it, and --help and the manual page's check
+// list it, so that a verb cannot be added in one place and not the others.
 #pragma once
 
-#include <array>
 #include <cstddef>
+#include <span>
 #include <string_view>
 
+#include "tools/real6_calc_protocol.h"
+#include "tools/real6_formats.h"
+
 namespace trigroups::calc {
+
+using Operands = std::span<const std::string_view>;
+
+struct CalcVerb;
+// Called with exactly the verb's number of operands.
+using VerbHandler = CalcAnswer (*)(const CalcVerb& verb, Operands operands);
 
 struct CalcVerb {
     std::string_view name;
     std::size_t operandCount;
     std::string_view operands;
     std::string_view answer;
+    VerbHandler handler;
+    // The verbs that write one value in a format of dump's have it here.
+    ValueFormat format = nullptr;
 };
 
-inline constexpr std::array kCalcVerbs{
-    CalcVerb{"fromInt32", 1, "N", "the Real6 of a signed 32-bit decimal"},
-    CalcVerb{"add", 2, "A B", "A + B, or error 205"},
-    CalcVerb{"subtract", 2, "A B", "A - B, or error 205"},
-    CalcVerb{"multiply", 2, "A B", "A * B, or error 205"},
-    CalcVerb{"divide", 2, "A B", "A / B, or error 200 or 205"},
-    CalcVerb{"compare", 2, "A B", "less, equal or greater"},
-    CalcVerb{"trunc", 1, "A", "A rounded toward zero, or error 207"},
-    CalcVerb{"sqrt", 1, "A", "the square root of A, or error 207"},
-    CalcVerb{"writeReal", 3, "A W D", "the text of A in a field of width W with D decimals"},
-    CalcVerb{"decode", 1, "A", "the sign, exponent, fraction and exact decimal value of A"},
-    CalcVerb{"nearest", 1, "D", "the Real6 nearest to the decimal D, or error 205"},
-};
+std::span<const CalcVerb> calcVerbs();
+
+// The verb of that name, or none.
+const CalcVerb* verbNamed(std::string_view name);
 
 }  // namespace trigroups::calc

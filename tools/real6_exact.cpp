@@ -5,6 +5,7 @@
 
 #include "real6/real6_layout.h"
 #include "tools/big_unsigned.h"
+#include "tools/real6_formats.h"
 
 namespace trigroups::calc {
 namespace {
@@ -24,78 +25,77 @@ std::string hexFraction(std::uint64_t fraction) {
     return text;
 }
 
-// significand * 2^power in decimal, every digit, without a sign.
-std::string dyadicText(std::uint64_t significand, std::int32_t power) {
-    if (power >= 0) {
-        BigUnsigned whole(significand);
-        whole.shiftLeft(static_cast<std::uint32_t>(power));
-        return whole.decimalText();
-    }
-    const auto fractionBits = static_cast<std::uint32_t>(-power);
-    const std::uint64_t whole = fractionBits >= 64 ? 0 : significand >> fractionBits;
-    const std::uint64_t below =
-        fractionBits >= 64 ? significand : significand & ((std::uint64_t{1} << fractionBits) - 1U);
-    std::string text = std::to_string(whole);
-    if (below == 0) {
-        return text;
-    }
-    // below / 2^k = below * 5^k / 10^k: exactly k decimals.
-    BigUnsigned scaled(below);
-    for (std::uint32_t i = 0; i < fractionBits; ++i) {
-        scaled.multiplySmall(5U);
-    }
-    std::string decimals = scaled.decimalText();
-    decimals.insert(0, fractionBits - decimals.size(), '0');
-    decimals.erase(decimals.find_last_not_of('0') + 1);
-    return text + "." + decimals;
-}
-
-struct DecimalText {
+// A decimal, value = digits * 10^power, or a hexfloat, value = digits * 2^power.
+struct NumberText {
     bool negative = false;
+    bool hexadecimal = false;
     std::string digits;  // without leading zeros; empty for zero
-    // value = digits * 10^power
     std::int64_t power = 0;
 };
 
-bool isDigit(char c) {
+std::optional<std::uint32_t> digitValue(char c, bool hexadecimal) {
+    if (c >= '0' && c <= '9') {
+        return static_cast<std::uint32_t>(c - '0');
+    }
+    if (hexadecimal && c >= 'a' && c <= 'f') {
+        return static_cast<std::uint32_t>(c - 'a' + 10);
+    }
+    if (hexadecimal && c >= 'A' && c <= 'F') {
+        return static_cast<std::uint32_t>(c - 'A' + 10);
+    }
+    return std::nullopt;
+}
+
+bool isDecimalDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-std::optional<DecimalText> parseDecimalText(std::string_view text) {
-    DecimalText parsed;
+std::optional<NumberText> parseNumberText(std::string_view text) {
+    NumberText parsed;
     std::size_t at = 0;
     if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
         parsed.negative = text[at] == '-';
         ++at;
     }
+    if (text.substr(at, 2) == "0x" || text.substr(at, 2) == "0X") {
+        parsed.hexadecimal = true;
+        at += 2;
+    }
+    // A hexadecimal digit after the point is worth 2^-4, a decimal one 10^-1.
+    const std::int64_t powerPerDigit = parsed.hexadecimal ? 4 : 1;
     std::size_t digitCount = 0;
     const auto takeDigits = [&](bool afterPoint) {
         const std::size_t start = at;
-        for (; at < text.size() && isDigit(text[at]); ++at) {
+        for (; at < text.size() && digitValue(text[at], parsed.hexadecimal); ++at) {
             if (parsed.digits.empty() && text[at] == '0') {
                 continue;
             }
             parsed.digits += text[at];
         }
         if (afterPoint) {
-            parsed.power -= static_cast<std::int64_t>(at - start);
+            parsed.power -= static_cast<std::int64_t>(at - start) * powerPerDigit;
         }
         digitCount += at - start;
         return at > start;
     };
-    if (!takeDigits(false)) {
-        return std::nullopt;
-    }
+    // Digits before the point, after it, or both: "5", ".5", "5." and "5.5".
+    const bool digitsBefore = takeDigits(false);
+    bool digitsAfter = false;
     if (at < text.size() && text[at] == '.') {
         ++at;
-        if (!takeDigits(true)) {
-            return std::nullopt;
-        }
+        digitsAfter = takeDigits(true);
     }
-    if (digitCount > kMostDecimalDigits) {
+    if ((!digitsBefore && !digitsAfter) || digitCount > kMostDecimalDigits) {
         return std::nullopt;
     }
-    if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+    // As in C, a hexfloat always has its binary exponent.
+    const std::string_view exponentMarks = parsed.hexadecimal ? "pP" : "eE";
+    const bool hasExponent =
+        at < text.size() && exponentMarks.find(text[at]) != std::string_view::npos;
+    if (parsed.hexadecimal && !hasExponent) {
+        return std::nullopt;
+    }
+    if (hasExponent) {
         ++at;
         bool negativeExponent = false;
         if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
@@ -108,7 +108,7 @@ std::optional<DecimalText> parseDecimalText(std::string_view text) {
         // Far past either end of the range the exact exponent no longer matters.
         constexpr std::int64_t kExponentCeiling = 1'000'000;
         std::int64_t exponent = 0;
-        for (; at < text.size() && isDigit(text[at]); ++at) {
+        for (; at < text.size() && isDecimalDigit(text[at]); ++at) {
             exponent = exponent * 10 + (text[at] - '0');
             if (exponent > kExponentCeiling) {
                 exponent = kExponentCeiling;
@@ -189,18 +189,39 @@ std::string decodeText(Real6 value) {
         return line + (negative || fraction != 0 ? " = 0 (exponent 0: zero, other bits ignored)"
                                                  : " = 0 (zero)");
     }
-    const std::string magnitude = dyadicText(
-        real6::significandOf(bits), static_cast<std::int32_t>(exponentByte) - kExponentOffset);
-    return line + " = " + (negative ? "-" : "") + magnitude;
+    return line + " = " + formattedText(exactText, value);
 }
 
-std::optional<Real6Result> nearestReal6(std::string_view decimal) {
-    const std::optional<DecimalText> parsed = parseDecimalText(decimal);
+std::optional<Real6Result> nearestReal6(std::string_view text) {
+    const std::optional<NumberText> parsed = parseNumberText(text);
     if (!parsed) {
         return std::nullopt;
     }
     if (parsed->digits.empty()) {
         return Real6Result{Real6{}, 0};
+    }
+    BigUnsigned numerator;
+    for (const char digit : parsed->digits) {
+        numerator.multiplySmall(parsed->hexadecimal ? 16U : 10U);
+        numerator.addSmall(*digitValue(digit, parsed->hexadecimal));
+    }
+    BigUnsigned denominator(1);
+    if (parsed->hexadecimal) {
+        // The value lies in [2^(top - 1), 2^top); the range of Real6 is 2^-128 to below 2^127.
+        const std::int64_t top = static_cast<std::int64_t>(numerator.bitLength()) + parsed->power;
+        if (top - 1 >= 127) {
+            return Real6Result{Real6{}, kErrorRealOverflow};
+        }
+        if (top <= -129) {
+            return Real6Result{Real6{}, 0};
+        }
+        // Within those bounds the shifts are below 4 * kMostDecimalDigits + 130 bits.
+        if (parsed->power >= 0) {
+            numerator.shiftLeft(static_cast<std::uint32_t>(parsed->power));
+        } else {
+            denominator.shiftLeft(static_cast<std::uint32_t>(-parsed->power));
+        }
+        return nearestOfRatio(parsed->negative, numerator, denominator);
     }
     // The value lies in [10^(top - 1), 10^top); the range of Real6 is about 2.9e-39 to 1.7e38.
     const std::int64_t top = static_cast<std::int64_t>(parsed->digits.size()) + parsed->power;
@@ -210,13 +231,7 @@ std::optional<Real6Result> nearestReal6(std::string_view decimal) {
     if (top <= -40) {
         return Real6Result{Real6{}, 0};
     }
-    BigUnsigned numerator;
-    for (const char digit : parsed->digits) {
-        numerator.multiplySmall(10U);
-        numerator.addSmall(static_cast<std::uint32_t>(digit - '0'));
-    }
     // Within those bounds power is below 39, so scaling digit by digit stays cheap.
-    BigUnsigned denominator(1);
     if (parsed->power >= 0) {
         for (std::int64_t i = 0; i < parsed->power; ++i) {
             numerator.multiplySmall(10U);

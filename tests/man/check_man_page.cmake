@@ -2,8 +2,8 @@
 # and so does mandoc's lint when MANDOC is given (its style notes may stay); its .TH line
 # carries RELEASE_DATE and VERSION; and the rendered text holds the copyright line of
 # SOURCE_DIR/LICENSE, every error number defined (as "kError... = N;") in the directories
-# ERROR_SOURCES below SOURCE_DIR, and every verb of VERB_TABLE when given, each verb at the
-# head of an entry of its own.
+# ERROR_SOURCES below SOURCE_DIR, and every verb and command of the tables in VERB_TABLES when
+# given, each at the head of a tagged paragraph of its own.
 execute_process(COMMAND ${GROFF} -man -ww -z ${PAGE}
   ERROR_VARIABLE warnings RESULT_VARIABLE status)
 if(NOT status EQUAL 0 OR NOT warnings STREQUAL "")
@@ -52,15 +52,26 @@ endforeach()
 if(required STREQUAL "")
   message(FATAL_ERROR "no error numbers found in ${ERROR_SOURCES}")
 endif()
-if(VERB_TABLE)
-  file(STRINGS ${VERB_TABLE} entries REGEX "CalcVerb{\"[A-Za-z0-9]+\"")
-  if(entries STREQUAL "")
-    message(FATAL_ERROR "no verbs found in ${VERB_TABLE}")
-  endif()
-  foreach(entry IN LISTS entries)
-    string(REGEX REPLACE ".*CalcVerb{\"([A-Za-z0-9]+)\".*" "\\1" verb "${entry}")
-    if(NOT text MATCHES "\n +${verb}( |\n)")
-      list(APPEND missing ${verb})
+if(VERB_TABLES)
+  include(${CMAKE_CURRENT_LIST_DIR}/../tools/calc_verb_names.cmake)
+  calc_verb_names(verbs "${VERB_TABLES}")
+  # The head of a tagged paragraph of its own in the page's source: .TP or .TQ, then the verb
+  # and its operands (.BI add " A B") or the command (.B dump).
+  file(READ ${PAGE} source)
+  foreach(verb IN LISTS verbs)
+    string(FIND "${verb}" "|" bar)
+    string(SUBSTRING "${verb}" 0 ${bar} name)
+    math(EXPR afterBar "${bar} + 1")
+    string(SUBSTRING "${verb}" ${afterBar} -1 operands)
+    if(operands STREQUAL "")
+      set(head ".B ${name}\n")
+    else()
+      set(head ".BI ${name} \" ${operands}\"\n")
+    endif()
+    string(FIND "${source}" ".TP\n${head}" atTagged)
+    string(FIND "${source}" ".TQ\n${head}" atTaggedToo)
+    if(atTagged LESS 0 AND atTaggedToo LESS 0)
+      list(APPEND missing "${name}")
     endif()
   endforeach()
 endif()

@@ -1,6 +1,7 @@
-// Whole runs of the real program, byte for byte: answers across the ranges of n, m and p
-// through pipes and files, error messages and their locations, failing outputs, when output
-// reaches a pipe or a terminal, interrupts, and reading a huge input in constant memory.
+// Whole runs of the real program, byte for byte: the table of whole runs (answers across the
+// ranges of n, m and p, error messages with their locations) through pipes and files, failing
+// outputs, when output reaches a pipe or a terminal, interrupts, and reading a huge input in
+// constant memory.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/syscall.h>
@@ -22,11 +23,10 @@
 #include "tests/run/program_run.h"
 #include "tests/run/run_expectations.h"
 #include "tests/run/terminal_run.h"
+#include "tests/run/whole_run_table.h"
 
 namespace trigroups::runs {
 namespace {
-
-using namespace std::string_literals;
 
 const std::string kExampleInput = "5 4 7\r\n\r\n";
 const std::string kExampleOutput = "31\r\nnumarul 1 grupa 4";
@@ -44,110 +44,32 @@ constexpr StreamSetup kEverySetup[] = {
     {"file to pipe", InputKind::file, OutputKind::pipe},
 };
 
-struct WholeRun {
-    const char* name;
-    std::string input;
-    std::string text;  // the program's own output, before any message
-    int status;
-};
-
-std::string answers(const std::string& firstLine, const std::string& groupText) {
-    return firstLine + "\r\n" + groupText;
-}
-
-// Second answers for "0 0 p": the first answer is 0.
-WholeRun groupRow(const char* name, const std::string& position, const std::string& groupText) {
-    return {name, "0 0 " + position + "\r\n\r\n", answers("0", groupText), 0};
-}
-
-// First answers for "n m 7": the second answer is place 1 of group 4.
-WholeRun firstAnswerRow(const char* name, const std::string& numbers, const std::string& line) {
-    return {name, numbers + " 7\r\n\r\n", answers(line, "numarul 1 grupa 4"), 0};
-}
-
-std::vector<WholeRun> wholeRuns() {
-    return {
-        groupRow("PositionZero", "0", "numarul 0 grupa 0"),
-        groupRow("PositionNegative", "-5", "numarul -5 grupa 0"),
-        groupRow("PositionLowest", "-2147483648", "numarul -2147483648 grupa 0"),
-        groupRow("Position1", "1", "numarul 1 grupa 1"),
-        groupRow("Position2", "2", "numarul 1 grupa 2"),
-        groupRow("Position3", "3", "numarul 2 grupa 2"),
-        groupRow("Position4", "4", "numarul 1 grupa 3"),
-        groupRow("Position6", "6", "numarul 3 grupa 3"),
-        groupRow("Position7", "7", "numarul 1 grupa 4"),
-        groupRow("FirstOfGroup65535", "2147385346", "numarul 1 grupa 65535"),
-        groupRow("BeforeLargestTriangular", "2147450879", "numarul 65534 grupa 65535"),
-        groupRow("LargestTriangular", "2147450880", "numarul 65535 grupa 65535"),
-        groupRow("FirstWrappedPosition", "2147450881", "numarul 101372 grupa 113511"),
-
-        firstAnswerRow("SomeQualify", "5 4", "31"),
-        firstAnswerRow("AllQualifyWithOne", "5 1", "35"),
-        firstAnswerRow("OneHasFewerThanTwo", "5 2", "34"),
-        firstAnswerRow("OneCountsOnlyForM1", "5 0", "34"),
-        firstAnswerRow("NoneQualifyEvenSum", "5 5", "16"),
-        firstAnswerRow("RootCountedOnce", "10 9", "36"),
-        firstAnswerRow("NoneQualifyEvenWithSquare", "10 10", "80"),
-        firstAnswerRow("EightDivisors", "12 8", "180"),
-        firstAnswerRow("ZeroAnswerStillWritten", "2 3", "0"),
-        firstAnswerRow("OnlyTheFirst", "1 1", "1"),
-        firstAnswerRow("OneTermNoneQualify", "1 2", "0"),
-        firstAnswerRow("FirstCountsWithNZero", "0 1", "1"),
-        firstAnswerRow("FirstCountsWithNNegative", "-7 1", "1"),
-        firstAnswerRow("NothingAtAll", "0 0", "0"),
-        firstAnswerRow("Sixty9", "60 9", "21616"),
-        firstAnswerRow("Sixty16", "60 16", "15787"),
-        // The sum 999965999339 is exact, but at most eleven significant digits are written.
-        firstAnswerRow("ElevenSignificantDigits", "18170 0", "999965999340"),
-
-        {"Example", kExampleInput, kExampleOutput, 0},
-        {"ThreeLines", "5\r\n4\r\n7\r\n\r\n", kExampleOutput, 0},
-        {"EmptyInput", "", answers("0", "numarul 0 grupa 0"), 0},
-        {"TextAfterThirdNumber", "5 4 7 8 9\r\n\r\n", kExampleOutput, 0},
-        {"NoLineEnds", "5 4 7", kExampleOutput, 0},
-        {"LineFeedsAlone", "5 4 7\n\n", kExampleOutput, 0},
-        {"BlanksAndControlBytes",
-         "\t\x01 5\x1f\x00 4 \x0b"
-         "7\r\n\r\n"s,
-         kExampleOutput, 0},
-        {"DataEndsAtByte26", "5 4\x1a 7\r\n\r\n", answers("31", "numarul 0 grupa 0"), 0},
-        {"HexTokens", "$5 $4 $7\r\n\r\n", kExampleOutput, 0},
-        {"HexSignedAndWide", "$A $00000001 -$1\r\n\r\n", answers("220", "numarul -1 grupa 0"), 0},
-        {"HexPatternsAsTwosComplement", "$ffffffff $1 $80000000\r\n\r\n",
-         answers("1", "numarul -2147483648 grupa 0"), 0},
-        {"MalformedSecondNumber", "5 x 7\r\n", "", 106},
-        {"MalformedFirstNumber", "x 4 7\r\n\r\n", "", 106},
-        {"TrailingLetterOnThird", "5 4 7x\r\n\r\n", "", 106},
-        {"DecimalOutOfRange", "2147483648 1 1\r\n\r\n", "", 106},
-        {"NineHexDigits", "1 1 $100000000\r\n\r\n", "", 106},
-    };
-}
-
-// Rows print as their names in test listings and failure reports.
-void PrintTo(const WholeRun& row, std::ostream* out) {
-    *out << row.name;
-}
-
 template <typename Row>
 std::string rowName(const testing::TestParamInfo<Row>& row) {
     return row.param.name;
 }
 
-class WholeRuns : public testing::TestWithParam<WholeRun> {};
+class WholeRuns : public testing::TestWithParam<TableRun> {};
 
-TEST_P(WholeRuns, GiveTheTextAndStatus) {
-    const WholeRun& row = GetParam();
+// Every byte, the run-time error's location included, and the status.
+TEST_P(WholeRuns, GiveTheirBytesAndStatus) {
+    const TableRun& row = GetParam();
     for (const StreamSetup& setup : kEverySetup) {
         SCOPED_TRACE(setup.name);
         RunRequest request;
         request.input = row.input;
         request.inputKind = setup.input;
         request.outputKind = setup.output;
-        EXPECT_TRUE(endedWith(runToEnd(request), row.text, row.status));
+        const RunOutcome outcome = runToEnd(request);
+        ASSERT_TRUE(outcome.exited) << outcome;
+        EXPECT_EQ(outcome.exitStatus, row.status) << outcome;
+        EXPECT_EQ(printable(outcome.output), printable(row.output));
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, WholeRuns, testing::ValuesIn(wholeRuns()), rowName<WholeRun>);
+INSTANTIATE_TEST_SUITE_P(Table, WholeRuns,
+                         testing::ValuesIn(readWholeRunTable(TRIGROUPS_WHOLE_RUN_TABLE)),
+                         rowName<TableRun>);
 
 RunOutcome runWithInput(const std::string& input, InputKind kind = InputKind::pipe) {
     RunRequest request;

@@ -44,7 +44,7 @@ std::vector<std::size_t> FakeOs::writeSizes() const {
 
 namespace platform {
 
-volatile std::sig_atomic_t interruptRequested = 0;
+std::atomic<std::int32_t> interruptRequested{0};
 
 void startPlatform() noexcept {
     ++fake::os().startCalls;

@@ -1,11 +1,11 @@
-#include "tests/support/child_run.h"
-
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+
+#include "tests/support/child_run.h"
 
 namespace trigroups::fake {
 namespace {

@@ -1,0 +1,73 @@
+#!/usr/bin/env python3
+"""Times real6-calc dump beside xxd -p -c6 on the same file of six-byte values.
+
+The file holds 1,000,000 values of random bytes with exponent bytes 1 to 255 (the same file on
+every run: the generator is seeded). Each format of dump runs several times, alternating with
+xxd, both writing to /dev/null; the script prints the medians, their ratio and the peak memory
+of dump. The release tool of the bench build tree is used, built first.
+"""
+import os
+import random
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+BUILD = os.path.join(ROOT, "build", "bench")
+TOOL = os.path.join(BUILD, "tools", "real6-calc")
+VALUES = 1_000_000
+FORMATS = ["shortest", "exact", "hexfloat", "hex"]
+
+
+def build():
+    subprocess.run(["cmake", "--preset", "bench"], cwd=ROOT, check=True, stdout=subprocess.DEVNULL)
+    subprocess.run(["cmake", "--build", "--preset", "bench", "--target", "real6-calc"], cwd=ROOT,
+                   check=True, stdout=subprocess.DEVNULL)
+
+
+def write_values(path):
+    generator = random.Random(16)
+    data = bytearray()
+    for _ in range(VALUES):
+        data.append(generator.randint(1, 255))
+        data += generator.randbytes(5)
+    with open(path, "wb") as out:
+        out.write(data)
+
+
+def run_once(command):
+    """Seconds and peak resident set (KiB, from GNU time) of one run, output to /dev/null."""
+    start = time.perf_counter()
+    child = subprocess.run(["/usr/bin/time", "-f", "%M"] + command, stdout=subprocess.DEVNULL,
+                           stderr=subprocess.PIPE, check=True)
+    seconds = time.perf_counter() - start
+    return seconds, int(child.stderr.decode().strip().splitlines()[-1])
+
+
+def main():
+    runs = int(sys.argv[1]) if len(sys.argv) > 1 else 7
+    xxd = shutil.which("xxd")
+    if xxd is None:
+        sys.exit("xxd is needed as the baseline")
+    build()
+    with tempfile.TemporaryDirectory() as work:
+        path = os.path.join(work, "values.bin")
+        write_values(path)
+        baseline = [xxd, "-p", "-c6", path]
+        for fmt in FORMATS:
+            ours, theirs, peak = [], [], 0
+            for _ in range(runs):
+                seconds, rss = run_once([TOOL, "dump", f"--format={fmt}", path])
+                ours.append(seconds)
+                peak = max(peak, rss)
+                theirs.append(run_once(baseline)[0])
+            a, b = statistics.median(ours), statistics.median(theirs)
+            print(f"dump --format={fmt} of {VALUES} values: {a:.3f} s, xxd -p -c6 {b:.3f} s, "
+                  f"ratio {a / b:.2f}, peak memory {peak} KiB")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,78 @@
+#!/usr/bin/env python3
+"""Times the Windows program under wine beside the Linux program on the worst inputs.
+
+Builds the release program for Linux (build/release) and for Windows (build/windows), keeps one
+wineserver for the whole measurement, and runs each input on both programs in turn, several
+times, each beside a trivial run ("0 0 0") of the same program. The computation's time is the
+median of (worst run - trivial run), which leaves out the start-up of the process and, for the
+Windows program, of wine; the script prints both and their ratio.
+
+    bench/windows_beside_linux.py [runs]
+"""
+import os
+import statistics
+import subprocess
+import sys
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+LINUX = os.path.join(ROOT, "build", "release", "app", "trigroups")
+WINDOWS_BUILD = os.path.join(ROOT, "build", "windows")
+WINDOWS = os.path.join(WINDOWS_BUILD, "app", "trigroups.exe")
+WINE_ENV = dict(os.environ, WINEDEBUG="-all", WINEPREFIX=os.path.join(WINDOWS_BUILD, "wine-prefix"),
+                WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=d")
+WINE = ["/usr/lib/wine/wine64"]
+# The first answer's worst inputs, then the group search's longest.
+WORST_INPUTS = ["65535 0 2147450880", "65536 1 1", "0 0 2147483647"]
+TRIVIAL = "0 0 0"
+# Below this, a computation's time is lost among the differences between two starts.
+NOISE_SECONDS = 0.01
+
+
+def build():
+    for preset in ("release", "windows"):
+        subprocess.run(["cmake", "--preset", preset], cwd=ROOT, check=True,
+                       stdout=subprocess.DEVNULL)
+        subprocess.run(["cmake", "--build", "--preset", preset, "--target", "trigroups"],
+                       cwd=ROOT, check=True, stdout=subprocess.DEVNULL)
+
+
+def seconds_of(command, env, text):
+    data = (text + "\r\n\r\n").encode()
+    start = time.perf_counter()
+    subprocess.run(command, input=data, env=env, stdout=subprocess.DEVNULL, check=False)
+    return time.perf_counter() - start
+
+
+def main():
+    runs = int(sys.argv[1]) if len(sys.argv) > 1 else 7
+    build()
+    # The server outlives every run, so that no run pays for its start (one that already runs
+    # is used as it is).
+    subprocess.run(["/usr/lib/wine/wineserver", "-p"], env=WINE_ENV, check=False, stdin=subprocess.DEVNULL,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        programs = {"linux": ([LINUX], os.environ), "windows under wine": (WINE + [WINDOWS],
+                                                                          WINE_ENV)}
+        seconds_of(WINE + [WINDOWS], WINE_ENV, TRIVIAL)  # wine's first start
+        for text in WORST_INPUTS:
+            computed = {name: [] for name in programs}
+            trivial = {name: [] for name in programs}
+            for _ in range(runs):
+                for name, (command, env) in programs.items():
+                    trivial[name].append(seconds_of(command, env, TRIVIAL))
+                    computed[name].append(seconds_of(command, env, text) - trivial[name][-1])
+            linux = statistics.median(computed["linux"])
+            windows = statistics.median(computed["windows under wine"])
+            ratio = (f"ratio {windows / linux:.3f}" if linux >= NOISE_SECONDS else
+                     "no ratio: the computation is within the start-up's noise")
+            print(f"'{text}': linux {linux:.4f} s, windows under wine {windows:.4f} s, "
+                  f"{ratio} (trivial runs: linux "
+                  f"{statistics.median(trivial['linux']):.4f} s, windows under wine "
+                  f"{statistics.median(trivial['windows under wine']):.4f} s; {runs} runs)")
+    finally:
+        subprocess.run(["/usr/lib/wine/wineserver", "-k"], env=WINE_ENV, check=False)
+
+
+if __name__ == "__main__":
+    main()

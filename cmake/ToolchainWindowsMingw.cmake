@@ -1,0 +1,26 @@
+# Cross-build for Windows x86-64 with Debian's mingw-w64 (the posix thread model, which has
+# std::mutex), linked statically so that each .exe runs with no DLL beside it. The tests run
+# under wine: ctest prefixes every test executable with the emulator below.
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+
+set(TRIGROUPS_MINGW_PREFIX x86_64-w64-mingw32)
+set(CMAKE_C_COMPILER ${TRIGROUPS_MINGW_PREFIX}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${TRIGROUPS_MINGW_PREFIX}-g++-posix)
+set(CMAKE_RC_COMPILER ${TRIGROUPS_MINGW_PREFIX}-windres)
+
+set(CMAKE_FIND_ROOT_PATH /usr/${TRIGROUPS_MINGW_PREFIX})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
+
+# wine with a prefix of the build tree's own, quiet, and without the prompts to install .NET
+# and the HTML engine or the desktop menus, which no test needs; wine-emulator.sh keeps one
+# wineserver for consecutive runs.
+set(CMAKE_CROSSCOMPILING_EMULATOR
+  /usr/bin/env WINEDEBUG=-all WINEPREFIX=${CMAKE_BINARY_DIR}/wine-prefix
+  WINEDLLOVERRIDES=mscoree,mshtml,winemenubuilder.exe=d
+  /bin/sh ${CMAKE_CURRENT_LIST_DIR}/wine-emulator.sh)

@@ -1,0 +1,209 @@
+// The Windows program's answer to Ctrl-C from its console, as the system delivers it: this test
+// gets a console of its own, starts the program on it with pipes for its standard streams, and
+// sends the console's Ctrl-C to every process on it. Ctrl-Break cannot be sent this way under
+// wine; the seam's tests call the handler with it instead.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <array>
+#include <chrono>
+#include <string>
+#include <thread>
+
+namespace trigroups::runs {
+namespace {
+
+constexpr DWORD kRunLimitMilliseconds = 30'000;
+
+// The test itself outlives every Ctrl-C it sends.
+BOOL WINAPI keepRunning(DWORD /*event*/) {
+    return TRUE;
+}
+
+class ConsoleOfItsOwn : public ::testing::Environment {
+  public:
+    void SetUp() override {
+        FreeConsole();
+        ASSERT_TRUE(AllocConsole()) << "no console: " << GetLastError();
+        ASSERT_TRUE(SetConsoleCtrlHandler(keepRunning, TRUE));
+    }
+};
+
+const ::testing::Environment* const kConsole =
+    ::testing::AddGlobalTestEnvironment(new ConsoleOfItsOwn);
+
+enum class CtrlC { handled, ignoredFromTheStart };
+
+// The program on the test's console, its standard input and output pipes of the test's.
+class ProgramOnTheConsole {
+  public:
+    ProgramOnTheConsole(const char* program, CtrlC ctrlC) {
+        SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
+        HANDLE childInput = nullptr;
+        HANDLE childOutput = nullptr;
+        if (CreatePipe(&childInput, &input_, &inheritable, 0) == FALSE ||
+            CreatePipe(&output_, &childOutput, &inheritable, 0) == FALSE) {
+            ADD_FAILURE() << "CreatePipe failed with " << GetLastError();
+            return;
+        }
+        SetHandleInformation(input_, HANDLE_FLAG_INHERIT, 0);
+        SetHandleInformation(output_, HANDLE_FLAG_INHERIT, 0);
+        DuplicateHandle(GetCurrentProcess(), childInput, GetCurrentProcess(), &unread_, 0, FALSE,
+                        DUPLICATE_SAME_ACCESS);
+
+        STARTUPINFOA startup{};
+        startup.cb = sizeof startup;
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdInput = childInput;
+        startup.hStdOutput = childOutput;
+        startup.hStdError = childOutput;
+        std::string commandLine = std::string("\"") + program + "\"";
+        // A child inherits whether Ctrl-C is ignored.
+        if (ctrlC == CtrlC::ignoredFromTheStart) {
+            SetConsoleCtrlHandler(nullptr, TRUE);
+        }
+        const BOOL started = CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0,
+                                            nullptr, nullptr, &startup, &process_);
+        if (ctrlC == CtrlC::ignoredFromTheStart) {
+            SetConsoleCtrlHandler(nullptr, FALSE);
+        }
+        if (started == FALSE) {
+            ADD_FAILURE() << "cannot start " << program << ": " << GetLastError();
+        }
+        CloseHandle(childInput);
+        CloseHandle(childOutput);
+        reader_ = std::thread([this] { collectOutput(); });
+    }
+
+    ProgramOnTheConsole(const ProgramOnTheConsole&) = delete;
+    ProgramOnTheConsole& operator=(const ProgramOnTheConsole&) = delete;
+
+    ~ProgramOnTheConsole() {
+        if (process_.hProcess != nullptr &&
+            WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) {
+            TerminateProcess(process_.hProcess, 99);
+        }
+        finish();
+        for (HANDLE handle : {input_, unread_, output_, process_.hProcess, process_.hThread}) {
+            if (handle != nullptr) {
+                CloseHandle(handle);
+            }
+        }
+    }
+
+    void type(const std::string& bytes) {
+        DWORD written = 0;
+        WriteFile(input_, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    }
+
+    // Waits until the program has taken every byte typed so far, then a little longer, so
+    // that it has got on to its next read or into its computation.
+    bool tookTheInput() const {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        for (DWORD waiting = 1; waiting > 0;) {
+            if (PeekNamedPipe(unread_, nullptr, 0, nullptr, &waiting, nullptr) == FALSE ||
+                std::chrono::steady_clock::now() > limit) {
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        return true;
+    }
+
+    bool running() const { return WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT; }
+
+    // Its exit status once it has ended by itself, its input still open, or -1 when it does
+    // not end in time; what it wrote is in output().
+    int finish() {
+        if (finished_) {
+            return status_;
+        }
+        finished_ = true;
+        if (process_.hProcess != nullptr &&
+            WaitForSingleObject(process_.hProcess, kRunLimitMilliseconds) == WAIT_OBJECT_0) {
+            DWORD status = 0;
+            GetExitCodeProcess(process_.hProcess, &status);
+            status_ = static_cast<int>(status);
+        } else if (process_.hProcess != nullptr) {
+            TerminateProcess(process_.hProcess, 99);
+        }
+        if (input_ != nullptr) {
+            CloseHandle(input_);
+            input_ = nullptr;
+        }
+        if (reader_.joinable()) {
+            reader_.join();
+        }
+        return status_;
+    }
+
+    const std::string& output() const { return written_; }
+
+  private:
+    void collectOutput() {
+        std::array<char, 256> chunk{};
+        DWORD got = 0;
+        while (ReadFile(output_, chunk.data(), chunk.size(), &got, nullptr) != FALSE && got > 0) {
+            written_.append(chunk.data(), got);
+        }
+    }
+
+    HANDLE input_ = nullptr;
+    HANDLE unread_ = nullptr;
+    HANDLE output_ = nullptr;
+    PROCESS_INFORMATION process_{};
+    std::thread reader_;
+    std::string written_;
+    bool finished_ = false;
+    int status_ = -1;
+};
+
+bool pressCtrlC() {
+    return GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0) != FALSE;
+}
+
+// Ctrl-C where the program waits: in the closing wait, which it ends with the text written so
+// far; and in the computation of 65535 0 7, a second or more with the scalar kernel, which it ends
+// before any answer is written.
+struct CtrlCCase {
+    const char* name;
+    const char* program;
+    const char* input;
+    const char* output;
+};
+
+class CtrlCWhileRunning : public ::testing::TestWithParam<CtrlCCase> {};
+
+TEST_P(CtrlCWhileRunning, EndsTheRunWith255KeepingWhatWasWritten) {
+    const CtrlCCase& c = GetParam();
+    ProgramOnTheConsole run(c.program, CtrlC::handled);
+    run.type(c.input);
+    ASSERT_TRUE(run.tookTheInput());
+    ASSERT_TRUE(run.running());
+    ASSERT_TRUE(pressCtrlC()) << GetLastError();
+    EXPECT_EQ(run.finish(), 255);
+    EXPECT_EQ(run.output(), c.output);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Waits, CtrlCWhileRunning,
+    ::testing::Values(
+        CtrlCCase{"InTheClosingWait", TRIGROUPS_BINARY, "5 4 7\r\n", "31\r\nnumarul 1 grupa 4"},
+        CtrlCCase{"InTheComputation", TRIGROUPS_SCALAR_KERNEL_BINARY, "65535 0 7\r\n", ""}),
+    [](const ::testing::TestParamInfo<CtrlCCase>& param) { return std::string(param.param.name); });
+
+TEST(ConsoleControl, CtrlCIgnoredFromTheStartStaysIgnored) {
+    ProgramOnTheConsole run(TRIGROUPS_BINARY, CtrlC::ignoredFromTheStart);
+    run.type("5 4 7\r\n");
+    ASSERT_TRUE(run.tookTheInput());
+    ASSERT_TRUE(pressCtrlC()) << GetLastError();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_TRUE(run.running());
+    run.type("\r\n");
+    EXPECT_EQ(run.finish(), 0);
+    EXPECT_EQ(run.output(), "31\r\nnumarul 1 grupa 4");
+}
+
+}  // namespace
+}  // namespace trigroups::runs
