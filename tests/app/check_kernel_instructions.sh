@@ -15,6 +15,7 @@ program=$2
     /^[0-9a-f]+ <.*>:$/ {
         name = substr($0, index($0, "<") + 1)
         name = substr(name, 1, length(name) - 2)
+        sub(/^[^ (<]+ /, "", name)  # the return type of a function template
         inAvx2 = index(name, "trigroups::avx2::") == 1
         inSse41 = index(name, "trigroups::sse41::") == 1
         next
