@@ -7,8 +7,10 @@
 // of the table, with the kernel's name in DivisorKernel and its loop's in app/divisor_blocks.h.
 #include "app/divisor_kernels.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -17,15 +19,17 @@
 namespace trigroups {
 namespace {
 
-// From the narrowest kernel to the widest; a run takes the widest that this CPU supports.
+// From the narrowest kernel to the widest, then those for measuring only; a run takes the widest
+// that this CPU supports and that is not for measuring.
 constexpr std::array kDivisorKernels = {
-    DivisorKernelRow{DivisorKernel::scalar, "scalar", nullptr},
+    DivisorKernelRow{DivisorKernel::scalar, "scalar", nullptr, false},
 #if TRIGROUPS_X86_KERNELS
-    DivisorKernelRow{DivisorKernel::sse41, "sse4.1", &sse41::kBlockLoop},
-    DivisorKernelRow{DivisorKernel::avx2, "avx2", &avx2::kBlockLoop},
+    DivisorKernelRow{DivisorKernel::sse41, "sse4.1", &sse41::kBlockLoop, false},
+    DivisorKernelRow{DivisorKernel::avx2, "avx2", &avx2::kBlockLoop, false},
+    DivisorKernelRow{DivisorKernel::avx2Previous, "avx2-previous", &avx2::kPreviousBlockLoop, true},
 #endif
 #if TRIGROUPS_NEON_KERNELS
-    DivisorKernelRow{DivisorKernel::neon, "neon", &neon::kBlockLoop},
+    DivisorKernelRow{DivisorKernel::neon, "neon", &neon::kBlockLoop, false},
 #endif
 };
 
@@ -77,10 +81,56 @@ std::int32_t countScalar(std::uint32_t x, std::int32_t first, std::int32_t last)
     return count;
 }
 
+// The counts of the run's dividends over [first, lasts[k]], with the blocks of 8 that all of
+// them reach counted together, and each one's remaining blocks, scalar edges and lanes 8b alone.
+void countTogether(const BlockLoop& loop, std::int32_t first, TermRun run,
+                   std::span<const std::int32_t> lasts, std::span<std::int32_t> counts) noexcept {
+    const std::int32_t blockFirst = (first + 7) & ~7;
+    std::int32_t sharedEnd = INT32_MAX;
+    for (const std::int32_t last : lasts) {
+        sharedEnd = std::min(sharedEnd, (last + 1) & ~7);
+    }
+    if (blockFirst < sharedEnd) {
+        loop.countBlocks(tables, run, blockFirst, sharedEnd, counts);
+    } else {
+        std::fill(counts.begin(), counts.end(), 0);
+    }
+    for (std::size_t k = 0; k < lasts.size(); ++k) {
+        const std::uint32_t x = termOf(run, static_cast<std::uint32_t>(k));
+        const std::int32_t last = lasts[k];
+        const std::int32_t blockEnd = (last + 1) & ~7;
+        if (blockFirst >= blockEnd) {
+            counts[k] = countScalar(x, first, last);
+            continue;
+        }
+        std::int32_t count = counts[k];
+        if (sharedEnd < blockEnd) {
+            std::int32_t longer = 0;
+            loop.countBlocks(tables, TermRun{x, 0}, std::max(blockFirst, sharedEnd), blockEnd,
+                             {&longer, 1});
+            count += longer;
+        }
+        count += countScalar(x, first, blockFirst - 1) + countScalar(x, blockEnd, last);
+        // The lanes 8b: 8b divides x exactly when 8 does and b divides x / 8.
+        if ((x & 7U) == 0) {
+            std::int32_t eighths = 0;
+            const std::int32_t lastEighth = blockEnd / 8 - 1;
+            countTogether(loop, blockFirst / 8, TermRun{x >> 3U, 0}, {&lastEighth, 1},
+                          {&eighths, 1});
+            count += eighths;
+        }
+        counts[k] = count;
+    }
+}
+
 }  // namespace
 
 std::span<const DivisorKernelRow> divisorKernelTable() noexcept {
     return kDivisorKernels;
+}
+
+const DivisorTables& divisorTables() noexcept {
+    return tables;
 }
 
 bool kernelSupported(DivisorKernel kernel) noexcept {
@@ -99,7 +149,7 @@ DivisorKernel prepareDivisorKernel() noexcept {
         return forcedKernel;
     }
     for (auto row = kDivisorKernels.rbegin(); row != kDivisorKernels.rend(); ++row) {
-        if (kernelSupported(row->kernel)) {
+        if (!row->measuringOnly && kernelSupported(row->kernel)) {
             return row->kernel;
         }
     }
@@ -126,27 +176,32 @@ bool dividesFused(std::uint32_t x, std::uint32_t j) noexcept {
 
 std::int32_t countDivisorsInRange(DivisorKernel kernel, std::uint32_t x, std::int32_t first,
                                   std::int32_t last) noexcept {
+    std::int32_t count = 0;
+    countDivisorsOfTerms(kernel, first, TermRun{x, 0}, {&last, 1}, {&count, 1});
+    return count;
+}
+
+std::int32_t termsCountedTogether(DivisorKernel kernel) noexcept {
+    const DivisorKernelRow* row = rowOf(kernel);
+    return row != nullptr && row->blocks != nullptr ? row->blocks->termsPerLoad : 1;
+}
+
+void countDivisorsOfTerms(DivisorKernel kernel, std::int32_t first, TermRun run,
+                          std::span<const std::int32_t> lasts,
+                          std::span<std::int32_t> counts) noexcept {
     const DivisorKernelRow* row = rowOf(kernel);
     if (row == nullptr || row->blocks == nullptr) {  // a kernel not built here counts as scalar
-        return countScalar(x, first, last);
+        for (std::size_t k = 0; k < lasts.size(); ++k) {
+            counts[k] = countScalar(termOf(run, static_cast<std::uint32_t>(k)), first, lasts[k]);
+        }
+        return;
     }
-    CountBlocksFunction* const countBlocks = row->blocks->countBlocks;
-    std::int32_t count = 0;
-    for (;;) {
-        const std::int32_t blockFirst = (first + 7) & ~7;
-        const std::int32_t blockEnd = (last + 1) & ~7;
-        if (blockFirst >= blockEnd) {
-            return count + countScalar(x, first, last);
-        }
-        count += countScalar(x, first, blockFirst - 1) + countScalar(x, blockEnd, last) +
-                 countBlocks(tables, x, blockFirst, blockEnd);
-        // The lanes 8b: 8b divides x exactly when 8 does and b divides x / 8.
-        if ((x & 7U) != 0) {
-            return count;
-        }
-        x >>= 3U;
-        first = blockFirst / 8;
-        last = blockEnd / 8 - 1;
+    const auto together = static_cast<std::size_t>(row->blocks->termsPerLoad);
+    for (std::size_t k = 0; k < lasts.size(); k += together) {
+        const std::size_t size = std::min(together, lasts.size() - k);
+        const auto skipped = static_cast<std::uint32_t>(k);
+        countTogether(*row->blocks, first, TermRun{termOf(run, skipped), run.step + skipped},
+                      lasts.subspan(k, size), counts.subspan(k, size));
     }
 }
 

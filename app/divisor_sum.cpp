@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "app/divisor_kernels.h"
+#include "app/divisor_term_counts.h"
 #include "console/console_streams.h"
 #include "console/termination.h"
 #include "real6/real6_checked.h"
@@ -17,27 +18,27 @@ constexpr Real6 kRealOne{{0x81, 0, 0, 0, 0, 0}};
 constexpr Real6 kRealTwo{{0x82, 0, 0, 0, 0, 0}};
 
 // The trial loop: j from 2 while fromInt32(j) <= sqrt(x), counting j once when it is the root,
-// else with its partner x / j, when x / j is whole; returns the count, and trialDivisor gets
-// the loop's counter. The root is the same at every bound test, so it is computed once; as
+// else with its partner x / j, when x / j is whole; returns the count and leaves the loop's
+// counter in trialDivisor. The root is the same at every bound test, so it is computed once; as
 // fromInt32 is exact and increasing, fromInt32(j) <= root exactly when j <= trunc(root), so only
-// the last j can equal the root. For these operands x / j is whole exactly when j divides x
-// (dividesFused gives the reason), which the kernel decides for the whole range at once.
-std::int32_t countDivisors(DivisorKernel kernel, std::int32_t x, Real6 root,
-                           std::int32_t& trialDivisor) noexcept {
+// the last j can equal the root. x / j is whole exactly when j divides x (dividesFused gives
+// why), which the kernel decides for the whole range at once, a few terms ahead (termCounts).
+std::int32_t countDivisors(TermDivisorCounts& termCounts, ProgramState& state,
+                           std::int32_t lastIndex, Real6 root) noexcept {
     const std::int32_t lastTrialDivisor = trunc(root);
     if (lastTrialDivisor < 2) {  // x = 3: the loop does not run
-        trialDivisor = 2;
+        state.trialDivisor = 2;
         return 2;
     }
     // x is positive here (the square root has stopped a negative one).
-    const auto dividend = static_cast<std::uint32_t>(x);
-    const std::int32_t divisors = countDivisorsInRange(kernel, dividend, 2, lastTrialDivisor);
+    const auto x = static_cast<std::uint32_t>(state.runningSum);
+    const std::int32_t divisors = termCounts.count(state.termIndex, lastIndex, x, lastTrialDivisor);
     // Only the last trial divisor can equal the root; then it counts once.
     const bool rootDivides =
         real6::equalBits(real6::fromInt32Bits(lastTrialDivisor), real6::loadBits(root)) &&
-        dividesFused(dividend, static_cast<std::uint32_t>(lastTrialDivisor));
+        dividesFused(x, static_cast<std::uint32_t>(lastTrialDivisor));
     // Where the loop leaves its counter: at the first j past the bound, as each pass adds 1.
-    trialDivisor = wrappingAdd(lastTrialDivisor, 1);
+    state.trialDivisor = wrappingAdd(lastTrialDivisor, 1);
     // Each divisor j below the root pairs with x / j above it, and 1 with x itself.
     return wrappingSubtract(wrappingAdd(2, wrappingAdd(divisors, divisors)), rootDivides ? 1 : 0);
 }
@@ -54,7 +55,7 @@ bool isEven(Real6 x) noexcept {
 // is: that takes well under a millisecond, and the CPU is asked once. Root, bound and sums stay
 // in Real6, once per triangular number, and sqrt, trunc, add and divide stop the run on an error.
 Real6 sumByDivisorThreshold(ProgramState& state, std::int32_t n, std::int32_t m) noexcept {
-    const DivisorKernel kernel = prepareDivisorKernel();
+    TermDivisorCounts termCounts(prepareDivisorKernel());
     state.qualifyingSum = kRealZero;
     state.evenSum = kRealZero;
     state.runningSum = 1;
@@ -65,14 +66,13 @@ Real6 sumByDivisorThreshold(ProgramState& state, std::int32_t n, std::int32_t m)
     if (lastIndex >= 2) {
         state.termIndex = 2;
         for (;;) {
-            // Between two polls lies one range of trial divisors, at most 46340 of them: well
-            // under a millisecond with any kernel.
+            // Between two polls lie at most four terms' trial divisors: well under a millisecond.
             pollInterrupt();
             state.runningSum = wrappingAdd(state.runningSum, state.termIndex);
             const Real6 x = fromInt32(state.runningSum);
             // Past T(65535) the sum has wrapped negative, and this stops the run with 207.
             const Real6 root = sqrt(x);
-            state.divisorCount = countDivisors(kernel, state.runningSum, root, state.trialDivisor);
+            state.divisorCount = countDivisors(termCounts, state, lastIndex, root);
             if (state.divisorCount >= m) {
                 state.qualifyingSum = add(x, state.qualifyingSum);
             } else if (isEven(x)) {

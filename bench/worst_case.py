@@ -4,7 +4,8 @@
 Everything is built in one build tree with the same compiler and flags; each input runs several
 times, interleaved with its baseline, and the script prints the medians, their ratio, the time
 per trial pass and the peak memory. The first answer's inputs run with the kernel that the
-program picks on this CPU and again with each kernel forced; the group search's input runs
+program picks on this CPU beside the plain `x % j` program and beside the previous AVX2 kernel
+(forced, where the CPU has it), and again with each kernel forced; the group search's input runs
 beside the same loop in plain 32-bit integers.
 """
 import os
@@ -21,6 +22,7 @@ TRIAL_BASELINE = os.path.join(BENCH, "trial_division_baseline")
 GROUP_BASELINE = os.path.join(BENCH, "group_search_baseline")
 KERNEL_REPORT = os.path.join(BENCH, "divisor_kernel_report")
 KERNELS = ["scalar", "sse41", "avx2"]
+PREVIOUS = "avx2Previous"  # the AVX2 kernel before the one-compare test and the shared loads
 FIRST_ANSWER_INPUTS = ["65535 0 2147450880", "65536 1 1"]
 GROUP_INPUT = "0 0 2147483647"
 SMALL = "0 0 0"
@@ -32,7 +34,7 @@ UNSUPPORTED = 3  # the forced program's status when this CPU lacks its kernel
 def build():
     subprocess.run(["cmake", "--preset", "bench"], cwd=ROOT, check=True, stdout=subprocess.DEVNULL)
     targets = ["trigroups", "trial_division_baseline", "group_search_baseline",
-               "divisor_kernel_report"] + [f"trigroups_forced_{k}" for k in KERNELS]
+               "divisor_kernel_report"] + [f"trigroups_forced_{k}" for k in KERNELS + [PREVIOUS]]
     subprocess.run(["cmake", "--build", "--preset", "bench", "--target"] + targets, cwd=ROOT,
                    check=True, stdout=subprocess.DEVNULL)
 
@@ -52,7 +54,7 @@ def run_once(path, text):
     return seconds, child.returncode, peak
 
 
-def compare(label, program, baseline, text, runs, passes=None):
+def compare(label, program, baseline, text, runs, passes=None, baseline_label="baseline"):
     ours, theirs, statuses, peak = [], [], set(), 0
     for _ in range(runs):
         seconds, status, rss = run_once(program, text)
@@ -62,7 +64,7 @@ def compare(label, program, baseline, text, runs, passes=None):
         theirs.append(run_once(baseline, text)[0])
     a, b = statistics.median(ours), statistics.median(theirs)
     per_pass = f", {a / passes * 1e9:.3f} ns per pass" if passes else ""
-    print(f"{label} '{text}': {a:.4f} s (status {sorted(statuses)}), baseline {b:.4f} s, "
+    print(f"{label} '{text}': {a:.4f} s (status {sorted(statuses)}), {baseline_label} {b:.4f} s, "
           f"ratio {a / b:.3f}{per_pass}, peak memory {peak} KiB")
 
 
@@ -76,6 +78,14 @@ def main():
     print(f"peak memory of trigroups on '{SMALL}': {small_rss} KiB")
     for text in FIRST_ANSWER_INPUTS:
         compare(f"trigroups ({chosen})", PROGRAM, TRIAL_BASELINE, text, runs, TRIAL_PASSES)
+    previous = os.path.join(BENCH, f"trigroups_forced_{PREVIOUS}")
+    if run_once(previous, SMALL)[1] == UNSUPPORTED:
+        print(f"forced {PREVIOUS}: this CPU lacks it, no comparison with the previous kernel")
+    else:
+        # These runs are short, so three times as many give a steadier median.
+        for text in FIRST_ANSWER_INPUTS:
+            compare(f"trigroups ({chosen})", PROGRAM, previous, text, 3 * runs, TRIAL_PASSES,
+                    f"previous kernel ({PREVIOUS})")
     for kernel in KERNELS:
         forced = os.path.join(BENCH, f"trigroups_forced_{kernel}")
         if run_once(forced, SMALL)[1] == UNSUPPORTED:

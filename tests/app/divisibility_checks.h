@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "app/divisor_blocks.h"
@@ -46,6 +49,42 @@ inline std::uint64_t kernelAgainstScalar(DivisorKernel kernel, std::uint32_t x,
     return failed;
 }
 
+// The last trial divisors of the terms T(first), T(first + 1), ..., one per element of lasts.
+inline void trialBoundsOfTerms(std::int32_t first, std::span<std::int32_t> lasts) {
+    for (std::size_t k = 0; k < lasts.size(); ++k) {
+        lasts[k] = trialBound(triangular(first + static_cast<std::int32_t>(k)));
+    }
+}
+
+// The terms T(first) .. T(first + size - 1), at most kMostTermsCountedTogether of them, counted
+// together over [2, their bounds] with the kernel, against alone(i), each term's count alone.
+// Returns the number of terms counted otherwise, and one of them in failedI.
+template <typename Alone>
+std::uint64_t termsTogetherAgainstAlone(DivisorKernel kernel, std::int32_t first, std::int32_t size,
+                                        const Alone& alone, std::int32_t& failedI) {
+    std::array<std::int32_t, kMostTermsCountedTogether> lasts{};
+    std::array<std::int32_t, kMostTermsCountedTogether> counts{};
+    const auto terms = static_cast<std::size_t>(size);
+    trialBoundsOfTerms(first, std::span(lasts).first(terms));
+    countDivisorsOfTerms(kernel, 2,
+                         TermRun{triangular(first), static_cast<std::uint32_t>(first) + 1U},
+                         std::span(lasts).first(terms), std::span(counts).first(terms));
+    std::uint64_t failed = 0;
+    for (std::int32_t k = 0; k < size; ++k) {
+        if (counts[static_cast<std::size_t>(k)] != alone(first + k)) {
+            failedI = first + k;
+            ++failed;
+        }
+    }
+    return failed;
+}
+
+// T(i)'s count over [2, its bound] with the scalar kernel.
+inline std::int32_t scalarCountOfTerm(std::int32_t i) {
+    const std::uint32_t x = triangular(i);
+    return countDivisorsInRange(DivisorKernel::scalar, x, 2, trialBound(x));
+}
+
 inline void expectNoFailure(const SweepFailure& failure) {
     EXPECT_EQ(failure.count, 0U) << "first at x = " << failure.firstX << ", j = " << failure.firstJ;
 }
@@ -56,18 +95,34 @@ inline bool prepareKernel(DivisorKernel kernel) {
     return kernelSupported(kernel);
 }
 
-// The vector kernels that this build's target has.
+// The kernels of this build's target: those that a run takes, which the slow tests sweep; those
+// and the one kept for measuring against; and every kernel, the scalar one first.
 #if TRIGROUPS_NEON_KERNELS
 inline constexpr DivisorKernel kWideKernels[] = {DivisorKernel::neon};
+inline constexpr DivisorKernel kVectorKernels[] = {DivisorKernel::neon};
+inline constexpr DivisorKernel kEveryKernel[] = {DivisorKernel::scalar, DivisorKernel::neon};
 #else
 inline constexpr DivisorKernel kWideKernels[] = {DivisorKernel::sse41, DivisorKernel::avx2};
+inline constexpr DivisorKernel kVectorKernels[] = {DivisorKernel::sse41, DivisorKernel::avx2,
+                                                   DivisorKernel::avx2Previous};
+inline constexpr DivisorKernel kEveryKernel[] = {DivisorKernel::scalar, DivisorKernel::sse41,
+                                                 DivisorKernel::avx2, DivisorKernel::avx2Previous};
 #endif
 
 inline std::string kernelTestName(const testing::TestParamInfo<DivisorKernel>& info) {
-    return info.param == DivisorKernel::avx2    ? "avx2"
-           : info.param == DivisorKernel::sse41 ? "sse41"
-           : info.param == DivisorKernel::neon  ? "neon"
-                                                : "scalar";
+    switch (info.param) {
+        case DivisorKernel::scalar:
+            return "scalar";
+        case DivisorKernel::sse41:
+            return "sse41";
+        case DivisorKernel::avx2:
+            return "avx2";
+        case DivisorKernel::avx2Previous:
+            return "avx2Previous";
+        case DivisorKernel::neon:
+            return "neon";
+    }
+    return "unknown";
 }
 
 }  // namespace trigroups

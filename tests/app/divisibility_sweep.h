@@ -41,38 +41,30 @@ struct SweepFailure {
     std::int32_t firstJ = 0;
 };
 
-// Runs check(x) for x = T(i), i = 2, 2 + step, ... up to 65535, the terms dealt out in turn to
-// one thread per core so that each gets small and large terms alike. check returns the number
-// of failures for x and the divisor of one of them.
-inline SweepFailure sweepTerms(
-    std::int32_t step, const std::function<std::uint64_t(std::uint32_t, std::int32_t&)>& check) {
+// Runs work(slot) for every slot from 0 to count - 1, the slots dealt out in turn to one thread
+// per core, and each thread's record to work as well.
+template <typename Record>
+std::vector<Record> forEachSlot(std::int32_t count,
+                                const std::function<void(std::int32_t, Record&)>& work) {
     const unsigned threadCount = std::max(1U, std::thread::hardware_concurrency());
-    std::vector<SweepFailure> failures(threadCount);
+    std::vector<Record> records(threadCount);
     std::vector<std::thread> threads;
     std::atomic<std::int32_t> next{0};
     for (unsigned t = 0; t < threadCount; ++t) {
         threads.emplace_back([&, t] {
-            SweepFailure& mine = failures[t];
-            for (;;) {
-                const std::int32_t slot = next.fetch_add(1);
-                const std::int32_t i = 2 + slot * step;
-                if (i > kLastTermBelow2To31) {
-                    return;
-                }
-                const std::uint32_t x = triangular(i);
-                std::int32_t failedJ = 0;
-                const std::uint64_t failed = check(x, failedJ);
-                if (failed != 0 && mine.count == 0) {
-                    mine.firstX = x;
-                    mine.firstJ = failedJ;
-                }
-                mine.count += failed;
+            for (std::int32_t slot = next.fetch_add(1); slot < count; slot = next.fetch_add(1)) {
+                work(slot, records[t]);
             }
         });
     }
     for (std::thread& thread : threads) {
         thread.join();
     }
+    return records;
+}
+
+// The failures of all threads: their number, and the first one found.
+inline SweepFailure allFailures(const std::vector<SweepFailure>& failures) {
     SweepFailure total;
     for (const SweepFailure& f : failures) {
         if (f.count != 0 && total.count == 0) {
@@ -82,6 +74,30 @@ inline SweepFailure sweepTerms(
         total.count += f.count;
     }
     return total;
+}
+
+// Adds failed failures to the thread's record, keeping the first one's x and j.
+inline void recordFailures(SweepFailure& mine, std::uint64_t failed, std::uint32_t x,
+                           std::int32_t j) {
+    if (failed != 0 && mine.count == 0) {
+        mine.firstX = x;
+        mine.firstJ = j;
+    }
+    mine.count += failed;
+}
+
+// Runs check(x) for x = T(i), i = 2, 2 + step, ... up to 65535, the terms dealt out in turn to
+// one thread per core so that each gets small and large terms alike. check returns the number
+// of failures for x and the divisor of one of them.
+inline SweepFailure sweepTerms(
+    std::int32_t step, const std::function<std::uint64_t(std::uint32_t, std::int32_t&)>& check) {
+    const std::int32_t count = (kLastTermBelow2To31 - 2) / step + 1;
+    return allFailures(forEachSlot<SweepFailure>(count, [&](std::int32_t slot, SweepFailure& mine) {
+        const std::uint32_t x = triangular(2 + slot * step);
+        std::int32_t failedJ = 0;
+        const std::uint64_t failed = check(x, failedJ);
+        recordFailures(mine, failed, x, failedJ);
+    }));
 }
 
 }  // namespace trigroups
