@@ -12,35 +12,19 @@ set -eu
 objdump=$1
 program=$2
 
-if [ "${3:-}" = aarch64 ]; then
-    "$objdump" -d -C --no-show-raw-insn "$program" | awk '
-        function fail(message) { print message; failed = 1 }
-        /^[0-9a-f]+ <.*>:$/ {
-            name = substr($0, index($0, "<") + 1)
-            inNeon = index(name, "trigroups::neon::") == 1
-            if (index(name, "trigroups::sse41::") == 1 || index(name, "trigroups::avx2::") == 1) {
-                fail("an x86-64 kernel in the AArch64 program: " name)
-            }
-            next
-        }
-        inNeon && /^ *[0-9a-f]+:[ \t]+mul[ \t]+v[0-9]+\.4s/ { neonLoop = 1 }
-        END {
-            if (!neonLoop) {
-                fail("no mul on .4s lanes in trigroups::neon")
-            }
-            exit failed
-        }
-    '
-    exit
-fi
-
-"$objdump" -d -C --no-show-raw-insn "$program" | awk '
+"$objdump" -d -C --no-show-raw-insn "$program" | awk -v arch="${3:-x86_64}" '
     function fail(message) { print message; failed = 1 }
     /^[0-9a-f]+ <.*>:$/ {
         name = substr($0, index($0, "<") + 1)
         name = substr(name, 1, length(name) - 2)
+        sub(/^[^ (<]+ /, "", name)  # the return type of a function template
         inAvx2 = index(name, "trigroups::avx2::") == 1
         inSse41 = index(name, "trigroups::sse41::") == 1
+        inNeon = index(name, "trigroups::neon::") == 1
+        if (arch == "aarch64" && (inAvx2 || inSse41) && !(name in reported)) {
+            reported[name] = 1
+            fail("an x86-64 kernel in the AArch64 program: " name)
+        }
         next
     }
     # An instruction: its address, then the mnemonic and the operands (GNU and LLVM objdump).
@@ -49,6 +33,12 @@ fi
         sub(/^ *[0-9a-f]+:[ \t]+/, "", instruction)
         mnemonic = instruction
         sub(/[ \t].*/, "", mnemonic)
+        if (arch == "aarch64") {
+            if (inNeon && mnemonic == "mul" && instruction ~ /v[0-9]+\.4s/) {
+                neonLoop = 1
+            }
+            next
+        }
         avx = mnemonic ~ /^v/ || instruction ~ /%[yz]mm/
         if (avx && !inAvx2 && !(name in reported)) {
             reported[name] = 1
@@ -62,11 +52,17 @@ fi
         }
     }
     END {
-        if (!avx2Loop) {
-            fail("no vpmulld on ymm registers in trigroups::avx2")
-        }
-        if (!sse41Loop) {
-            fail("no pmulld in trigroups::sse41")
+        if (arch == "aarch64") {
+            if (!neonLoop) {
+                fail("no mul on .4s lanes in trigroups::neon")
+            }
+        } else {
+            if (!avx2Loop) {
+                fail("no vpmulld on ymm registers in trigroups::avx2")
+            }
+            if (!sse41Loop) {
+                fail("no pmulld in trigroups::sse41")
+            }
         }
         exit failed
     }
