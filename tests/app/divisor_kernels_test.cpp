@@ -91,8 +91,7 @@ TEST_P(DivisorKernelRanges, CountAsTheRemainderOverRangesEndingAtEveryResidue) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Kernels, DivisorKernelRanges,
-                         testing::ValuesIn(kEveryKernel),
+INSTANTIATE_TEST_SUITE_P(Kernels, DivisorKernelRanges, testing::ValuesIn(kEveryKernel),
                          kernelTestName);
 
 class DivisorKernelRuns : public testing::TestWithParam<DivisorKernel> {};
@@ -152,8 +151,7 @@ TEST_P(DivisorKernelRuns, CountTogetherAsTheRemainderForEachDividend) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Kernels, DivisorKernelRuns,
-                         testing::ValuesIn(kEveryKernel),
+INSTANTIATE_TEST_SUITE_P(Kernels, DivisorKernelRuns, testing::ValuesIn(kEveryKernel),
                          kernelTestName);
 
 class WideKernelSampledTerms : public testing::TestWithParam<DivisorKernel> {};
