@@ -17,6 +17,12 @@
 #define TRIGROUPS_X86_KERNELS 0
 #endif
 
+#if defined(__aarch64__) && defined(__ARM_NEON)
+#define TRIGROUPS_NEON_KERNELS 1
+#else
+#define TRIGROUPS_NEON_KERNELS 0
+#endif
+
 // The functions between these two are compiled for the named instruction set (a string such as
 // "avx2") and may be called only where the CPU has it; the code around them is compiled for
 // every CPU. Each target puts its functions in a namespace of its own as well, so that no
@@ -151,6 +157,11 @@ extern const BlockLoop kBlockLoop;
 // benchmarks to measure against: a min and an equal-compare per lane, one term per load.
 extern const BlockLoop kPreviousBlockLoop;
 }  // namespace avx2
+#endif
+#if TRIGROUPS_NEON_KERNELS
+namespace neon {
+extern const BlockLoop kBlockLoop;
+}
 #endif
 
 // A row of the dispatch table. A kernel without a block loop tests each divisor on its own; a

@@ -1,10 +1,10 @@
 // The kernels' dispatch table and the steps they share. The vector kernels' block loop is one
 // source, app/divisor_blocks-inl.h, compiled once per target, each in a file of its own with
-// that target's lanes policy (app/divisor_blocks_avx2.cpp, app/divisor_blocks_sse41.cpp). The
-// table below names each kernel, its CPU test and its loop; prepareDivisorKernel, kernelName,
-// kernelSupported and the forced-kernel programs read nothing else. Adding a target (NEON,
-// AVX-512) is one lanes policy in a file of that kind and one row of the table, with the
-// kernel's name in DivisorKernel and its loop's in app/divisor_blocks.h.
+// that target's lanes policy (app/divisor_blocks_avx2.cpp, app/divisor_blocks_sse41.cpp,
+// app/divisor_blocks_neon.cpp). The table below names each kernel, its CPU test and its loop;
+// prepareDivisorKernel, kernelName, kernelSupported and the forced-kernel programs read nothing
+// else. Adding a target (SVE, AVX-512) is one lanes policy in a file of that kind and one row
+// of the table, with the kernel's name in DivisorKernel and its loop's in app/divisor_blocks.h.
 #include "app/divisor_kernels.h"
 
 #include <algorithm>
@@ -27,6 +27,9 @@ constexpr std::array kDivisorKernels = {
     DivisorKernelRow{DivisorKernel::sse41, "sse4.1", &sse41::kBlockLoop, false},
     DivisorKernelRow{DivisorKernel::avx2, "avx2", &avx2::kBlockLoop, false},
     DivisorKernelRow{DivisorKernel::avx2Previous, "avx2-previous", &avx2::kPreviousBlockLoop, true},
+#endif
+#if TRIGROUPS_NEON_KERNELS
+    DivisorKernelRow{DivisorKernel::neon, "neon", &neon::kBlockLoop, false},
 #endif
 };
 

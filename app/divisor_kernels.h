@@ -1,7 +1,7 @@
 // Counting the divisors of a positive 32-bit integer within a range of trial divisors, without
 // a hardware division: one scalar form and, on x86-64, 4- and 8-lane forms for the CPUs that
-// have them, chosen once per run. The vector forms count up to four dividends together, each
-// load of their tables serving all of them.
+// have them, chosen once per run; on AArch64 a 4-lane form that every CPU there has. The vector
+// forms count up to four dividends together, each load of their tables serving all of them.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +14,7 @@ inline constexpr std::int32_t kLargestTrialDivisor = 46341;
 
 // avx2Previous is the AVX2 kernel as it was before its one-compare test and shared loads: never
 // chosen, it is there for the benchmarks to measure against.
-enum class DivisorKernel : std::uint8_t { scalar, sse41, avx2, avx2Previous };
+enum class DivisorKernel : std::uint8_t { scalar, sse41, avx2, avx2Previous, neon };
 
 // Whether this CPU can run the kernel; the scalar one runs everywhere.
 bool kernelSupported(DivisorKernel kernel) noexcept;

@@ -33,7 +33,23 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${TRIGROUPS_PACKAGE_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 find_program(TRIGROUPS_DPKG_SHLIBDEPS dpkg-shlibdeps)
-if(TRIGROUPS_DPKG_SHLIBDEPS)
+if(CMAKE_CROSSCOMPILING AND CMAKE_SYSTEM_NAME STREQUAL "Linux")
+  # A cross build's packages are for the target: Debian's architecture name, and the system's
+  # in the .tar.gz's name beside the processor's.
+  if(CMAKE_SYSTEM_PROCESSOR STREQUAL "aarch64")
+    set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE arm64)
+  else()
+    message(FATAL_ERROR "no Debian architecture known for ${CMAKE_SYSTEM_PROCESSOR}")
+  endif()
+  set(CPACK_SYSTEM_NAME ${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR})
+  # Stated by hand: the cross sysroot's libraries belong to Debian's *-cross packages, whose
+  # shlibs files name those packages (or the target's with an architecture qualifier) and give
+  # libstdc++6 no version, so dpkg-shlibdeps here would not give the target's dependencies.
+  # These are the versions that the programs' symbol versions need (GLIBC_2.34, GCC_3.3.1,
+  # GLIBCXX_3.4.29, which GCC 11 brought), the same as dpkg-shlibdeps derives on amd64;
+  # .ci/package-check fails when a program comes to need a newer one.
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6 (>= 2.34), libgcc-s1 (>= 3.3.1), libstdc++6 (>= 11)")
+elseif(TRIGROUPS_DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 else()
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6, libgcc-s1")

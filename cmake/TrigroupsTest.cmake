@@ -2,9 +2,12 @@
 #   TRIGROUPS_TARGET_IS_POSIX   the program is built for a POSIX system (fork, signals, file
 #                               descriptors); false for Windows.
 #   TRIGROUPS_TESTS_RUN_NATIVELY the tests run on the build machine itself, not under an
-#                               emulator (wine, qemu); the whole runs that trace, filter and
-#                               limit their children through the kernel (seccomp, ptrace,
-#                               pseudo-terminals, /proc, ulimit) need it.
+#                               emulator (wine, qemu-user). qemu-user passes a child's pipes,
+#                               files, terminals, signals and file size limit to the kernel as
+#                               they are, but refuses seccomp filters, runs strace's child as
+#                               the emulator, and keeps the stack of its own start whatever
+#                               setrlimit asks: the tests of those need a native run. C++ tests
+#                               see it as TRIGROUPS_TESTS_RUN_NATIVELY, 1 or 0.
 # Tests that need either are left out of the build where it is false, not skipped at run time.
 if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
   set(TRIGROUPS_TARGET_IS_POSIX FALSE)
@@ -31,7 +34,8 @@ function(trigroups_test name)
   add_executable(${name} ${arg_SOURCES})
   target_link_libraries(${name} PRIVATE ${arg_LIBRARIES} GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
-    TRIGROUPS_DENSE_SAMPLES=$<IF:$<STREQUAL:${TRIGROUPS_TEST_SAMPLES},sparse>,0,1>)
+    TRIGROUPS_DENSE_SAMPLES=$<IF:$<STREQUAL:${TRIGROUPS_TEST_SAMPLES},sparse>,0,1>
+    TRIGROUPS_TESTS_RUN_NATIVELY=$<BOOL:${TRIGROUPS_TESTS_RUN_NATIVELY}>)
   trigroups_warnings(${name})
   if(arg_DEPENDS)
     add_dependencies(${name} ${arg_DEPENDS})

@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 
+#include "app/divisor_blocks.h"
 #include "app/divisor_kernels.h"
 #include "tests/app/divisibility_sweep.h"
 
@@ -94,12 +95,19 @@ inline bool prepareKernel(DivisorKernel kernel) {
     return kernelSupported(kernel);
 }
 
-// The kernels that a run takes; the slow tests sweep these.
+// The kernels of this build's target: those that a run takes, which the slow tests sweep; those
+// and the one kept for measuring against; and every kernel, the scalar one first.
+#if TRIGROUPS_NEON_KERNELS
+inline constexpr DivisorKernel kWideKernels[] = {DivisorKernel::neon};
+inline constexpr DivisorKernel kVectorKernels[] = {DivisorKernel::neon};
+inline constexpr DivisorKernel kEveryKernel[] = {DivisorKernel::scalar, DivisorKernel::neon};
+#else
 inline constexpr DivisorKernel kWideKernels[] = {DivisorKernel::sse41, DivisorKernel::avx2};
-
-// Those and the one kept for measuring against.
 inline constexpr DivisorKernel kVectorKernels[] = {DivisorKernel::sse41, DivisorKernel::avx2,
                                                    DivisorKernel::avx2Previous};
+inline constexpr DivisorKernel kEveryKernel[] = {DivisorKernel::scalar, DivisorKernel::sse41,
+                                                 DivisorKernel::avx2, DivisorKernel::avx2Previous};
+#endif
 
 inline std::string kernelTestName(const testing::TestParamInfo<DivisorKernel>& info) {
     switch (info.param) {
@@ -111,6 +119,8 @@ inline std::string kernelTestName(const testing::TestParamInfo<DivisorKernel>& i
             return "avx2";
         case DivisorKernel::avx2Previous:
             return "avx2Previous";
+        case DivisorKernel::neon:
+            return "neon";
     }
     return "unknown";
 }

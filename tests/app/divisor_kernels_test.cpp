@@ -91,9 +91,7 @@ TEST_P(DivisorKernelRanges, CountAsTheRemainderOverRangesEndingAtEveryResidue) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Kernels, DivisorKernelRanges,
-                         testing::Values(DivisorKernel::scalar, DivisorKernel::sse41,
-                                         DivisorKernel::avx2, DivisorKernel::avx2Previous),
+INSTANTIATE_TEST_SUITE_P(Kernels, DivisorKernelRanges, testing::ValuesIn(kEveryKernel),
                          kernelTestName);
 
 class DivisorKernelRuns : public testing::TestWithParam<DivisorKernel> {};
@@ -153,9 +151,7 @@ TEST_P(DivisorKernelRuns, CountTogetherAsTheRemainderForEachDividend) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Kernels, DivisorKernelRuns,
-                         testing::Values(DivisorKernel::scalar, DivisorKernel::sse41,
-                                         DivisorKernel::avx2, DivisorKernel::avx2Previous),
+INSTANTIATE_TEST_SUITE_P(Kernels, DivisorKernelRuns, testing::ValuesIn(kEveryKernel),
                          kernelTestName);
 
 class WideKernelSampledTerms : public testing::TestWithParam<DivisorKernel> {};
@@ -216,6 +212,9 @@ TEST(DivisorKernelTable, EachRowRunsTheLoopBuiltForItsOwnInstructions) {
         {DivisorKernel::avx2Previous, "avx2-previous", 8, 1,
          static_cast<bool>(__builtin_cpu_supports("avx2")), true},
 #endif
+#if TRIGROUPS_NEON_KERNELS
+        {DivisorKernel::neon, "neon", 4, 4, true, false},
+#endif
     };
     const std::span<const DivisorKernelRow> table = divisorKernelTable();
     ASSERT_EQ(table.size(), std::size(expected));
@@ -233,7 +232,8 @@ TEST(DivisorKernelTable, EachRowRunsTheLoopBuiltForItsOwnInstructions) {
 }
 
 TEST(DivisorKernelChoice, TakesTheWidestKernelTheCpuHas) {
-    const DivisorKernel expected = kernelSupported(DivisorKernel::avx2)    ? DivisorKernel::avx2
+    const DivisorKernel expected = kernelSupported(DivisorKernel::neon)    ? DivisorKernel::neon
+                                   : kernelSupported(DivisorKernel::avx2)  ? DivisorKernel::avx2
                                    : kernelSupported(DivisorKernel::sse41) ? DivisorKernel::sse41
                                                                            : DivisorKernel::scalar;
     EXPECT_EQ(prepareDivisorKernel(), expected);

@@ -54,9 +54,7 @@ TEST_P(TermDivisorCountsTest, CountsATermAgainForAnotherLastTrialDivisor) {
               countDivisorsInRange(DivisorKernel::scalar, triangular(1001), 2, 708));
 }
 
-INSTANTIATE_TEST_SUITE_P(Kernels, TermDivisorCountsTest,
-                         testing::Values(DivisorKernel::scalar, DivisorKernel::sse41,
-                                         DivisorKernel::avx2, DivisorKernel::avx2Previous),
+INSTANTIATE_TEST_SUITE_P(Kernels, TermDivisorCountsTest, testing::ValuesIn(kEveryKernel),
                          kernelTestName);
 
 }  // namespace

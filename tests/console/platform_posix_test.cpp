@@ -456,6 +456,8 @@ TEST(PlatformPosixStack, LowEndIsTheLibrarysAnswerWithoutTheMemoryMap) {
         << std::hex << lowEnd << " against " << expected;
 }
 
+// qemu-user keeps the stack and the limit of its own start: a setrlimit changes nothing here.
+#if TRIGROUPS_TESTS_RUN_NATIVELY
 TEST(PlatformPosixStack, FollowsTheLimitAndAnUnlimitedStackLeavesRoom) {
     EXPECT_EQ(inChild([] {
                   rlimit limit{};
@@ -482,6 +484,7 @@ TEST(PlatformPosixStack, FollowsTheLimitAndAnUnlimitedStackLeavesRoom) {
               }),
               0);
 }
+#endif
 
 }  // namespace
 }  // namespace trigroups::platform

@@ -5,11 +5,13 @@
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -234,6 +236,42 @@ long currentSystemCall(pid_t process) {
     return syscall >> number ? number : -1;
 }
 
+long blockedWriteCall() {
+    static const long number = [] {
+        const Pipe full = makePipe();
+        ::fcntl(full.writeEnd, F_SETFL, O_NONBLOCK);
+        const std::string dots(4096, '.');
+        while (::write(full.writeEnd, dots.data(), dots.size()) > 0) {
+        }
+        ::fcntl(full.writeEnd, F_SETFL, 0);
+        std::atomic<pid_t> writer{0};
+        std::thread blocked([&] {
+            writer = static_cast<pid_t>(::syscall(SYS_gettid));
+            if (::write(full.writeEnd, dots.data(), 1) != 1) {
+                failHarness("write to a full pipe");
+            }
+        });
+        long seen = -1;
+        const bool blockedSeen = waitUntil([&] {
+            const pid_t thread = writer;
+            if (thread == 0) {
+                return false;
+            }
+            std::ifstream call("/proc/self/task/" + std::to_string(thread) + "/syscall");
+            return static_cast<bool>(call >> seen);  // "running" until it blocks
+        });
+        std::array<char, 4096> drained{};
+        if (::read(full.readEnd, drained.data(), drained.size()) <= 0 || !blockedSeen) {
+            failHarness("a write blocked on a full pipe, seen in /proc");
+        }
+        blocked.join();
+        ::close(full.readEnd);
+        ::close(full.writeEnd);
+        return seen;
+    }();
+    return number;
+}
+
 char schedulerState(pid_t process) {
     std::ifstream stat("/proc/" + std::to_string(process) + "/stat");
     std::stringstream text;
@@ -276,10 +314,12 @@ const char* programPath(ProgramBuild build) {
     return build == ProgramBuild::scalarKernel ? TRIGROUPS_SCALAR_KERNEL_BINARY : TRIGROUPS_BINARY;
 }
 
+// In a cross build the program is started by the build's emulator, which the kernel runs
+// itself: TRIGROUPS_PROGRAM_LAUNCHER is the emulator's path and arguments, each followed by a
+// comma, or nothing for a native build.
 void execProgram(ProgramBuild build) {
-    const char* const path = programPath(build);
-    char* const argv[] = {const_cast<char*>(path), nullptr};
-    ::execv(path, argv);
+    const char* const command[] = {TRIGROUPS_PROGRAM_LAUNCHER programPath(build), nullptr};
+    ::execv(command[0], const_cast<char* const*>(command));
     ::_exit(127);
 }
 

@@ -106,6 +106,11 @@ bool waitUntil(const std::function<bool()>& condition);
 // when that cannot be read.
 long currentSystemCall(pid_t process);
 
+// What currentSystemCall gives for a process blocked in write(2): SYS_write, or under an
+// emulator the number of the build machine's own call that the emulator blocks in, read off a
+// thread of this process while it writes to a full pipe.
+long blockedWriteCall();
+
 // The scheduler state letter of a process from /proc (R running, S sleeping ...), or '?'.
 char schedulerState(pid_t process);
 

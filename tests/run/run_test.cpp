@@ -4,7 +4,6 @@
 // constant memory.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -244,8 +243,9 @@ RunOutcome interruptTheFirstBlockedWrite(const std::string& input) {
     request.inputKind = InputKind::file;
     request.outputKind = OutputKind::fullTerminal;
     ProgramRun run(request);
-    waitUntil([&] { return currentSystemCall(run.pid()) == SYS_write || run.state() == 'Z'; });
-    EXPECT_EQ(currentSystemCall(run.pid()), SYS_write) << "the first write did not block";
+    const long write = blockedWriteCall();
+    waitUntil([&] { return currentSystemCall(run.pid()) == write || run.state() == 'Z'; });
+    EXPECT_EQ(currentSystemCall(run.pid()), write) << "the first write did not block";
     run.sendSignal(SIGINT);
     RunOutcome outcome = run.finish();
     EXPECT_EQ(outcome.output.substr(0, 1), ".") << "the terminal's queue was not full";
@@ -321,6 +321,8 @@ TEST(LargeInput, IsReadInConstantMemory) {
         << "tiny " << tinyRun << ", large " << largeRun;
 }
 
+// strace under qemu-user would trace the emulator, which opens files of its own.
+#if TRIGROUPS_TESTS_RUN_NATIVELY
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kSanitized = true;
 #elif defined(__has_feature)
@@ -396,6 +398,7 @@ TEST(NoFiles, ARunOpensOnlyWhatTheLoaderLoads) {
         EXPECT_TRUE(path == "/etc/ld.so.cache" || path.find(".so") != std::string::npos) << path;
     }
 }
+#endif
 
 TEST(Terminal, EachStatementArrivesAtItsEndAndEnterEndsTheWait) {
     TerminalRun run;
@@ -472,6 +475,8 @@ TEST(Terminal, CtrlCDuringTheComputationEndsItWithNothingWritten) {
 
 // On a terminal the first answer's line is handed over on its own, four bytes; refused, it
 // stops the run at the checkIo after it, line 96 (0060) of app/divisor_sum.cpp (unit C596).
+// The refusal is a seccomp filter, which qemu-user does not install.
+#if TRIGROUPS_TESTS_RUN_NATIVELY
 TEST(Terminal, FirstAnswerRefusedStopsAtItsCheck) {
     TerminalRun run(RefusedWrite{4, EIO});
     run.type("5 4 7\r\r");
@@ -479,6 +484,7 @@ TEST(Terminal, FirstAnswerRefusedStopsAtItsCheck) {
     ASSERT_TRUE(endedWith(outcome, "", EIO));
     EXPECT_EQ(errorLocation(outcome), "C596:0060");
 }
+#endif
 
 TEST(Terminal, MalformedInputGivesTheMessage) {
     TerminalRun run;

@@ -1,6 +1,6 @@
 # Sourced by the scripts that run real6-calc whole (real6_calc_runs.sh, real6_calc_forms.sh):
 # a scratch folder, the checks, and the values that both read. They set $tool, the command that
-# runs the tool, before any check.
+# runs the tool, with useTool before any check.
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -30,6 +30,23 @@ expectOutput() {
     printf "$2" >"$work/expected"
     cmp -s "$work/out" "$work/expected" ||
         fail "$1: output '$(cat -v "$work/out")', expected '$(cat -v "$work/expected")'"
+}
+
+# useTool PROGRAM [EMULATOR...]: $tool runs PROGRAM, under the emulator that runs the build's
+# programs when one is given (through a script in the scratch folder).
+useTool() {
+    local program=$1
+    shift
+    tool=$program
+    if [ $# -gt 0 ]; then
+        tool=$work/tool
+        {
+            printf '#!/usr/bin/env bash\nexec'
+            printf ' %q' "$@" "$program"
+            printf ' "$@"\n'
+        } >"$tool"
+        chmod +x "$tool"
+    fi
 }
 
 # Values 1, 0.1, a zero with other bits set and -3.

@@ -6,20 +6,9 @@
 # Usage: real6_calc_forms.sh TOOL [EMULATOR...]: the tool, under the emulator that runs the
 # build's programs when there is one.
 set -u
-program=$1
-shift
 # shellcheck source=tests/tools/calc_run_checks.sh
 source "$(dirname "$0")/calc_run_checks.sh"
-tool=$program
-if [ $# -gt 0 ]; then
-    tool=$work/tool
-    {
-        printf '#!/usr/bin/env bash\nexec'
-        printf ' %q' "$@" "$program"
-        printf ' "$@"\n'
-    } >"$tool"
-    chmod +x "$tool"
-fi
+useTool "$@"
 
 # Lines of 65536 bytes are read; longer ones are answered invalid, and the next line as usual.
 pad() { head -c "$1" /dev/zero | tr '\0' ' '; }

@@ -3,13 +3,16 @@
 # ends it with a message and status 2 (a full device, a closed or limited output, a directory
 # or a closed input, a pipe without reader, a file that is missing), a line of a quarter of a
 # gigabyte costs no memory, and pack refuses a terminal. real6_calc_forms.sh runs the forms
-# that are the same on every platform. Usage: real6_calc_runs.sh TOOL ADDRESS-LIMIT-KIB (or
-# "unlimited" where the sanitizers reserve address space of their own).
+# that are the same on every platform. Usage: real6_calc_runs.sh TOOL ADDRESS-LIMIT-KIB
+# [EMULATOR...]: the limit is "unlimited" where the sanitizers or an emulator reserve address
+# space of their own; the tool runs under the emulator that runs the build's programs, if any.
 set -u
-tool=$1
+program=$1
 addressLimit=$2
+shift 2
 # shellcheck source=tests/tools/calc_run_checks.sh
 source "$(dirname "$0")/calc_run_checks.sh"
+useTool "$program" "$@"
 
 # runLimited NAME CMD: CMD under a file size limit of 0 (its standard error goes through a
 # pipe, which the limit does not touch): a failed write, status 2.
