@@ -10,6 +10,7 @@ Windows program, of wine; the script prints both and their ratio.
     bench/windows_beside_linux.py [runs]
 """
 import os
+import platform
 import statistics
 import subprocess
 import sys
@@ -21,7 +22,8 @@ WINDOWS_BUILD = os.path.join(ROOT, "build", "windows")
 WINDOWS = os.path.join(WINDOWS_BUILD, "app", "trigroups.exe")
 WINE_ENV = dict(os.environ, WINEDEBUG="-all", WINEPREFIX=os.path.join(WINDOWS_BUILD, "wine-prefix"),
                 WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=d")
-WINE = ["/usr/lib/wine/wine64"]
+# The address space laid out without randomness, as cmake/wine-emulator.sh gives the reason.
+WINE = ["setarch", platform.machine(), "-R", "/usr/lib/wine/wine64"]
 # The first answer's worst inputs, then the group search's longest.
 WORST_INPUTS = ["65535 0 2147450880", "65536 1 1", "0 0 2147483647"]
 TRIVIAL = "0 0 0"

@@ -6,7 +6,10 @@
 # closed, ending by itself after 30 seconds without a client, and the prefix is made ready
 # with wine's background processes started the same way. A server that already runs (CI starts
 # one for its whole test run) is used as it is. The lock beside the prefix keeps runs that
-# start together from using a prefix that is still being made.
+# start together from using a prefix that is still being made. Without wine's preloader, which
+# Debian does not ship, a program now and then fails to start, with no output,
+# when the address space's random layout takes the fixed range that wine maps for the process
+# ("failed to map the shared user data"): so the program runs with that layout fixed.
 prefix=${WINEPREFIX:-$HOME/.wine}
 (
     flock 9
@@ -14,4 +17,4 @@ prefix=${WINEPREFIX:-$HOME/.wine}
         /usr/lib/wine/wine64 wineboot </dev/null >/dev/null 2>&1 9>&- || true
     fi
 ) 9>"$prefix.lock"
-exec /usr/lib/wine/wine64 "$@"
+exec setarch "$(uname -m)" -R /usr/lib/wine/wine64 "$@"
