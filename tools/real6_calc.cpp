@@ -33,12 +33,13 @@ void writeHelp(OutputStream& out) {
     }
     out.write(
         "  or:  real6-calc --help | --version\n"
-        "Computes with six-byte reals, bit for bit as trigroups does, and converts them to and\n"
-        "from text.\n"
+        "Computes with six-byte reals, bit for bit as trigroups does, and converts them\n"
+        "to and from text.\n"
         "\n"
-        "With no argument, reads one operation a line on standard input and answers each with\n"
-        "one line; with a verb and its operands, answers that one operation the same way.\n"
-        "A and B are six-byte reals as 12 hexadecimal digits, byte 0 first (810000000000 is 1).\n"
+        "With no argument, reads one operation a line on standard input and answers\n"
+        "each with one line; with a verb and its operands, answers that one operation\n"
+        "the same way. A and B are six-byte reals as 12 hexadecimal digits, byte 0\n"
+        "first (810000000000 is 1).\n"
         "\n");
     for (const CalcVerb& verb : trigroups::calc::calcVerbs()) {
         column(std::string(verb.name) + " " + std::string(verb.operands), verb.answer);
@@ -49,16 +50,16 @@ void writeHelp(OutputStream& out) {
     }
     out.write(
         "\n"
-        "dump reads FILE, or standard input when FILE is absent or -, and takes one value at\n"
-        "byte N (default 0), then every S bytes (default 6, at least 6), K values at most. F is\n"
-        "shortest (the default), exact, hexfloat or hex, as the verbs of those names write it.\n"
-        "pack writes raw bytes, never to a terminal.\n"
+        "dump reads FILE, or standard input when FILE is absent or -, and takes one\n"
+        "value at byte N (default 0), then every S bytes (default 6, at least 6), K\n"
+        "values at most. F is shortest (the default), exact, hexfloat or hex, as the\n"
+        "verbs of those names write it. pack writes raw bytes, never to a terminal.\n"
         "\n"
-        "An empty line gives an empty line; a line that does not parse, or is longer than\n"
-        "65536 bytes, gives 'invalid' and a reason on standard error.\n"
-        "Exit status: 0 when all went well; 1 when a line or an operation was invalid, or a\n"
-        "value did not convert; 2 for a wrong option, a file that cannot be opened, or a failed\n"
-        "read or write.\n");
+        "An empty line gives an empty line; a line that does not parse, or is longer\n"
+        "than 65536 bytes, gives 'invalid' and a reason on standard error.\n"
+        "Exit status: 0 when all went well; 1 when a line or an operation was invalid,\n"
+        "or a value did not convert; 2 for a wrong option, a file that cannot be\n"
+        "opened, or a failed read or write.\n");
 }
 
 void writeVersion(OutputStream& out) {

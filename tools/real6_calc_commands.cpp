@@ -12,11 +12,8 @@ namespace {
 
 constexpr std::array kCalcCommands{
     CalcCommand{"dump", "[--format=F] [--offset=N] [--stride=S] [--count=K] [FILE]",
-                "each six-byte value of FILE: its offset, its bytes and its value in format F",
-                runDump},
-    CalcCommand{"pack", "[FILE]",
-                "the six bytes of each line's decimal, hexfloat, or # and 12 hexadecimal digits",
-                runPack},
+                "each value of FILE: offset, six bytes, value in format F", runDump},
+    CalcCommand{"pack", "[FILE]", "the six bytes of the value on each line of FILE", runPack},
 };
 
 void writeAnswer(const CalcAnswer& answer, OutputStream& output) {

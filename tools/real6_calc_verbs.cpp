@@ -171,7 +171,7 @@ constexpr std::array kCalcVerbs{
              answerWriteReal},
     CalcVerb{"decode", 1, "A", "the sign, exponent, fraction and exact decimal value of A",
              answerDecode},
-    CalcVerb{"nearest", 1, "D", "the Real6 nearest to the decimal or hexfloat D, or error 205",
+    CalcVerb{"nearest", 1, "D", "the Real6 nearest the decimal or hexfloat D, or error 205",
              answerNearest},
     CalcVerb{"shortest", 1, "A", "the shortest decimal that nearest reads back as A",
              answerInFormat, shortestText},

@@ -1,7 +1,8 @@
 # real6-calc's options: --help gives the usage of every form and lists every verb and command,
-# --version names VERSION with LICENSE's copyright line and the licence, both with status 0; a wrong
-# option is one line on standard error and status 2, with nothing on standard output; a word
-# that is not an option is a verb, answered as the protocol would, status 1 when invalid.
+# in lines of at most 80 columns; --version names VERSION with LICENSE's copyright line and the
+# licence, both with status 0; a wrong option is one line on standard error and status 2, with
+# nothing on standard output; a word that is not an option is a verb, answered as the protocol
+# would, status 1 when invalid.
 function(run_tool)
   execute_process(COMMAND ${EMULATOR} ${TOOL} ${ARGN} INPUT_FILE /dev/null
     OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE status)
@@ -17,6 +18,14 @@ endif()
 if(NOT out MATCHES "^Usage: real6-calc \\[VERB ARG...\\]\n  or:  real6-calc dump .*\n  or:  real6-calc pack ")
   message(FATAL_ERROR "--help does not begin with the usage of each form:\n${out}")
 endif()
+# Every line fits a terminal of 80 columns.
+string(REPLACE "\n" ";" help_lines "${out}")
+foreach(line IN LISTS help_lines)
+  string(LENGTH "${line}" width)
+  if(width GREATER 80)
+    message(FATAL_ERROR "--help has a line of ${width} columns:\n${line}")
+  endif()
+endforeach()
 include(${CMAKE_CURRENT_LIST_DIR}/calc_verb_names.cmake)
 calc_verb_names(verbs "${VERB_TABLES}")
 foreach(verb IN LISTS verbs)
