@@ -2,14 +2,12 @@
 // over the machine's cores: the exhaustive tests take every i, the quick ones a sample.
 #pragma once
 
-#include <algorithm>
-#include <atomic>
 #include <cstdint>
 #include <functional>
-#include <thread>
 #include <vector>
 
 #include "real6/real6.h"
+#include "tests/support/for_each_slot.h"
 
 namespace trigroups {
 
@@ -40,28 +38,6 @@ struct SweepFailure {
     std::uint32_t firstX = 0;
     std::int32_t firstJ = 0;
 };
-
-// Runs work(slot) for every slot from 0 to count - 1, the slots dealt out in turn to one thread
-// per core, and each thread's record to work as well.
-template <typename Record>
-std::vector<Record> forEachSlot(std::int32_t count,
-                                const std::function<void(std::int32_t, Record&)>& work) {
-    const unsigned threadCount = std::max(1U, std::thread::hardware_concurrency());
-    std::vector<Record> records(threadCount);
-    std::vector<std::thread> threads;
-    std::atomic<std::int32_t> next{0};
-    for (unsigned t = 0; t < threadCount; ++t) {
-        threads.emplace_back([&, t] {
-            for (std::int32_t slot = next.fetch_add(1); slot < count; slot = next.fetch_add(1)) {
-                work(slot, records[t]);
-            }
-        });
-    }
-    for (std::thread& thread : threads) {
-        thread.join();
-    }
-    return records;
-}
 
 // The failures of all threads: their number, and the first one found.
 inline SweepFailure allFailures(const std::vector<SweepFailure>& failures) {

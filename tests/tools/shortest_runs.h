@@ -5,16 +5,15 @@
 #pragma once
 
 #include <algorithm>
-#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
+#include "tests/support/for_each_slot.h"
 #include "tests/support/real6_exact.h"
 #include "tests/tools/shortest_oracle.h"
 
@@ -73,29 +72,18 @@ inline RunFailures checkRuns(const std::vector<Run>& runs,
             slices.emplace_back(run.firstCount + at, std::min(kSlice, run.length - at));
         }
     }
-    const unsigned threadCount = std::max(1U, std::thread::hardware_concurrency());
-    std::vector<RunFailures> failures(threadCount);
-    std::atomic<std::size_t> next{0};
-    std::vector<std::thread> threads;
-    for (unsigned t = 0; t < threadCount; ++t) {
-        threads.emplace_back([&, t] {
-            RunFailures& mine = failures[t];
-            for (std::size_t slice = next++; slice < slices.size(); slice = next++) {
-                const auto [first, length] = slices[slice];
-                for (std::uint64_t count = first; count < first + length; ++count) {
-                    std::string problem = check(count);
-                    ++mine.checked;
-                    if (!problem.empty() && mine.count++ == 0) {
-                        mine.firstCount = count;
-                        mine.firstProblem = std::move(problem);
-                    }
+    const std::vector<RunFailures> failures = forEachSlot<RunFailures>(
+        static_cast<std::int32_t>(slices.size()), [&](std::int32_t slice, RunFailures& mine) {
+            const auto [first, length] = slices[static_cast<std::size_t>(slice)];
+            for (std::uint64_t count = first; count < first + length; ++count) {
+                std::string problem = check(count);
+                ++mine.checked;
+                if (!problem.empty() && mine.count++ == 0) {
+                    mine.firstCount = count;
+                    mine.firstProblem = std::move(problem);
                 }
             }
         });
-    }
-    for (std::thread& thread : threads) {
-        thread.join();
-    }
     RunFailures total;
     for (const RunFailures& f : failures) {
         if (f.count != 0 && total.count == 0) {
