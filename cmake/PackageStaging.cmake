@@ -1,5 +1,6 @@
 # Run by cpack on each package's staged tree before it is packed (CPACK_PRE_BUILD_SCRIPTS).
-# Every package: the programs lose the .comment section, which holds only the compilers' names.
+# Every package: the programs lose the .comment section, which holds only the compilers' names,
+# and every folder and file gets its mode from here, not from the builder.
 # The .deb also gets what Debian's tools expect: manual pages compressed with gzip -9n, the
 # copyright file in the machine-readable format in place of LICENSE, an upstream and a Debian
 # changelog in place of CHANGELOG.md, and the lintian overrides.
@@ -117,6 +118,32 @@ function(write_debian_changelog changelog out)
   file(WRITE ${out} "${text}")
 endfunction()
 
+# The modes of Debian's packages, whatever the builder's umask and the sources' modes (a tree
+# from git archive, unpacked by root, has files of mode 0664, which a copy keeps): folders and
+# the programs 0755, every other file 0644. Last, after every file has been staged.
+function(set_modes)
+  file(GLOB_RECURSE entries LIST_DIRECTORIES true "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/*")
+  cmake_path(SET bindir NORMALIZE "${root}/${CPACK_TRIGROUPS_BINDIR}")
+  set(executable)
+  set(readable)
+  foreach(entry IN LISTS entries)
+    cmake_path(GET entry PARENT_PATH folder)
+    cmake_path(NORMAL_PATH folder)
+    if(IS_DIRECTORY "${entry}" OR folder STREQUAL bindir)
+      list(APPEND executable "${entry}")
+    else()
+      list(APPEND readable "${entry}")
+    endif()
+  endforeach()
+  if(executable)
+    file(CHMOD ${executable} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
+      GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+  endif()
+  if(readable)
+    file(CHMOD ${readable} PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+  endif()
+endfunction()
+
 remove_comment_sections()
 
 if(CPACK_GENERATOR STREQUAL "DEB")
@@ -136,3 +163,5 @@ if(CPACK_GENERATOR STREQUAL "DEB")
   file(MAKE_DIRECTORY ${overrides})
   file(COPY_FILE ${CPACK_TRIGROUPS_LINTIAN_OVERRIDES} ${overrides}/${CPACK_PACKAGE_NAME})
 endif()
+
+set_modes()
