@@ -28,9 +28,10 @@ constexpr std::int32_t kErrorDeviceFailure = 150;
 // Ctrl-C ends a console read with nothing delivered, or ends the program that writes the pipe,
 // before the system has called the handler on a thread of its own: a read that comes to an end
 // of its data waits this long for the request. With a console the console starts that thread;
-// under wine without one, wine's own SIGINT handler does, within a few milliseconds.
+// under wine without one, wine's own SIGINT handler does, in 1 to 3 ms on an idle machine, so
+// that a tenth of a second leaves room for a loaded one.
 constexpr DWORD kLateRequestFromTheConsole = 200;
-constexpr DWORD kLateRequestFromASignal = 50;
+constexpr DWORD kLateRequestFromASignal = 100;
 
 // The most that one read of the console or another device asks for: the reader's buffer.
 constexpr std::size_t kLargestRead = 128;

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -15,8 +16,13 @@ namespace {
 
 constexpr DWORD kRunLimitMilliseconds = 30'000;
 
+// When this test's own handler last ran: the console sends each Ctrl-C to every process on it
+// at once, this test among them.
+std::atomic<std::chrono::steady_clock::rep> ownCtrlCAt{0};
+
 // The test itself outlives every Ctrl-C it sends.
 BOOL WINAPI keepRunning(DWORD /*event*/) {
+    ownCtrlCAt = std::chrono::steady_clock::now().time_since_epoch().count();
     return TRUE;
 }
 
@@ -189,20 +195,50 @@ struct CtrlCCase {
     const char* output;
 };
 
+// The programs wait 200 ms at the end of their input for a Ctrl-C that may have ended it; one
+// that reached this test later than this after the end may have come too late for the program.
+constexpr std::chrono::milliseconds kTimelyCtrlC{100};
+
+struct CtrlCOutcome {
+    int status = -1;
+    std::string output;
+    bool timely = true;
+};
+
+CtrlCOutcome pressCtrlCWhileRunning(const CtrlCCase& c) {
+    CtrlCOutcome outcome;
+    ProgramOnTheConsole run(c.program, CtrlC::handled);
+    run.type(c.input);
+    EXPECT_TRUE(run.tookTheInput());
+    EXPECT_TRUE(run.running());
+    const auto pressed = std::chrono::steady_clock::now();
+    if (c.inputEndsFirst) {
+        run.closeInput();
+    }
+    EXPECT_TRUE(pressCtrlC()) << GetLastError();
+    outcome.status = run.finish();
+    outcome.output = run.output();
+    const std::chrono::steady_clock::time_point arrived{
+        std::chrono::steady_clock::duration{ownCtrlCAt.load()}};
+    outcome.timely = arrived >= pressed && arrived - pressed <= kTimelyCtrlC;
+    return outcome;
+}
+
 class CtrlCWhileRunning : public ::testing::TestWithParam<CtrlCCase> {};
 
 TEST_P(CtrlCWhileRunning, EndsTheRunKeepingWhatWasWritten) {
     const CtrlCCase& c = GetParam();
-    ProgramOnTheConsole run(c.program, CtrlC::handled);
-    run.type(c.input);
-    ASSERT_TRUE(run.tookTheInput());
-    ASSERT_TRUE(run.running());
-    if (c.inputEndsFirst) {
-        run.closeInput();
+    CtrlCOutcome outcome = pressCtrlCWhileRunning(c);
+    // Where the input ends first, a Ctrl-C that the console delivered late (a loaded machine)
+    // leaves the case untried: it is tried once more, and left out if it is late again.
+    if (c.inputEndsFirst && !outcome.timely) {
+        outcome = pressCtrlCWhileRunning(c);
+        if (!outcome.timely) {
+            GTEST_SKIP() << "the console delivered Ctrl-C later than the programs wait for it";
+        }
     }
-    ASSERT_TRUE(pressCtrlC()) << GetLastError();
-    EXPECT_EQ(run.finish(), c.status);
-    EXPECT_EQ(run.output(), c.output);
+    EXPECT_EQ(outcome.status, c.status);
+    EXPECT_EQ(outcome.output, c.output);
 }
 
 INSTANTIATE_TEST_SUITE_P(
