@@ -494,6 +494,7 @@ TEST_F(ScriptedReadsTest, ReadAheadGivesEveryByteAndEveryEndInItsPlace) {
     const std::vector<std::string> answers = answersUntil(ends, {128, 1, 127});
     const auto sizes = [](const std::vector<std::string>& pieces) {
         std::vector<std::string> shown;
+        shown.reserve(pieces.size());
         for (const std::string& p : pieces) {
             shown.push_back(p == "end" || p.rfind("failed", 0) == 0 ? p : std::to_string(p.size()));
         }
