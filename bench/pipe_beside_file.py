@@ -11,31 +11,16 @@ figure is the median. Every run must give the same answers.
     bench/pipe_beside_file.py [runs]
 """
 import os
-import platform
 import statistics
 import subprocess
 import sys
 import tempfile
 import time
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-LINUX = os.path.join(ROOT, "build", "release", "app", "trigroups")
-WINDOWS_BUILD = os.path.join(ROOT, "build", "windows")
-WINDOWS = os.path.join(WINDOWS_BUILD, "app", "trigroups.exe")
-WINE_ENV = dict(os.environ, WINEDEBUG="-all", WINEPREFIX=os.path.join(WINDOWS_BUILD, "wine-prefix"),
-                WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=d")
-# The address space laid out without randomness, as cmake/wine-emulator.sh gives the reason.
-WINE = ["setarch", platform.machine(), "-R", "/usr/lib/wine/wine64"]
+from wine_programs import LINUX, WINDOWS, WINE, WINE_ENV, build, wine_server
+
 HALF = 50 * 1000 * 1000
 ANSWERS = b"31\r\nnumarul 1 grupa 4"
-
-
-def build():
-    for preset in ("release", "windows"):
-        subprocess.run(["cmake", "--preset", preset], cwd=ROOT, check=True,
-                       stdout=subprocess.DEVNULL)
-        subprocess.run(["cmake", "--build", "--preset", preset, "--target", "trigroups"],
-                       cwd=ROOT, check=True, stdout=subprocess.DEVNULL)
 
 
 def write_input(path):
@@ -68,13 +53,9 @@ def seconds_of(command, env, path, through_a_pipe):
 def main():
     runs = int(sys.argv[1]) if len(sys.argv) > 1 else 5
     build()
-    # The server outlives every run, so that no run pays for its start (one that already runs
-    # is used as it is).
-    subprocess.run(["/usr/lib/wine/wineserver", "-p"], env=WINE_ENV, check=False,
-                   stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     programs = {"linux": ([LINUX], os.environ),
                 "windows under wine": (WINE + [WINDOWS], WINE_ENV)}
-    with tempfile.TemporaryDirectory() as folder:
+    with wine_server(), tempfile.TemporaryDirectory() as folder:
         path = os.path.join(folder, "input")
         write_input(path)
         times = {(name, pipe): [] for name in programs for pipe in (False, True)}
