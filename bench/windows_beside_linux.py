@@ -10,33 +10,18 @@ Windows program, of wine; the script prints both and their ratio.
     bench/windows_beside_linux.py [runs]
 """
 import os
-import platform
 import statistics
 import subprocess
 import sys
 import time
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-LINUX = os.path.join(ROOT, "build", "release", "app", "trigroups")
-WINDOWS_BUILD = os.path.join(ROOT, "build", "windows")
-WINDOWS = os.path.join(WINDOWS_BUILD, "app", "trigroups.exe")
-WINE_ENV = dict(os.environ, WINEDEBUG="-all", WINEPREFIX=os.path.join(WINDOWS_BUILD, "wine-prefix"),
-                WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=d")
-# The address space laid out without randomness, as cmake/wine-emulator.sh gives the reason.
-WINE = ["setarch", platform.machine(), "-R", "/usr/lib/wine/wine64"]
+from wine_programs import LINUX, WINDOWS, WINE, WINE_ENV, build, wine_server
+
 # The first answer's worst inputs, then the group search's longest.
 WORST_INPUTS = ["65535 0 2147450880", "65536 1 1", "0 0 2147483647"]
 TRIVIAL = "0 0 0"
 # Below this, a computation's time is lost among the differences between two starts.
 NOISE_SECONDS = 0.01
-
-
-def build():
-    for preset in ("release", "windows"):
-        subprocess.run(["cmake", "--preset", preset], cwd=ROOT, check=True,
-                       stdout=subprocess.DEVNULL)
-        subprocess.run(["cmake", "--build", "--preset", preset, "--target", "trigroups"],
-                       cwd=ROOT, check=True, stdout=subprocess.DEVNULL)
 
 
 def seconds_of(command, env, text):
@@ -49,11 +34,7 @@ def seconds_of(command, env, text):
 def main():
     runs = int(sys.argv[1]) if len(sys.argv) > 1 else 7
     build()
-    # The server outlives every run, so that no run pays for its start (one that already runs
-    # is used as it is).
-    subprocess.run(["/usr/lib/wine/wineserver", "-p"], env=WINE_ENV, check=False, stdin=subprocess.DEVNULL,
-                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    try:
+    with wine_server():
         programs = {"linux": ([LINUX], os.environ), "windows under wine": (WINE + [WINDOWS],
                                                                           WINE_ENV)}
         seconds_of(WINE + [WINDOWS], WINE_ENV, TRIVIAL)  # wine's first start
@@ -72,8 +53,6 @@ def main():
                   f"{ratio} (trivial runs: linux "
                   f"{statistics.median(trivial['linux']):.4f} s, windows under wine "
                   f"{statistics.median(trivial['windows under wine']):.4f} s; {runs} runs)")
-    finally:
-        subprocess.run(["/usr/lib/wine/wineserver", "-k"], env=WINE_ENV, check=False)
 
 
 if __name__ == "__main__":

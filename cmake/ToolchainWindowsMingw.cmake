@@ -15,7 +15,13 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
+# Windows 8 is the oldest system the programs run on (the stack check asks the system for the
+# thread's stack limits, which Windows 8 brought): the headers declare nothing newer, and the
+# executables' headers name it, so that an older system refuses them at once.
+set(CMAKE_C_FLAGS_INIT -D_WIN32_WINNT=0x0602)
+set(CMAKE_CXX_FLAGS_INIT -D_WIN32_WINNT=0x0602)
+set(CMAKE_EXE_LINKER_FLAGS_INIT
+  "-static -Wl,--major-os-version,6,--minor-os-version,2,--major-subsystem-version,6,--minor-subsystem-version,2")
 
 # wine with a prefix of the build tree's own, quiet, and without the prompts to install .NET
 # and the HTML engine or the desktop menus, which no test needs; wine-emulator.sh keeps one

@@ -26,12 +26,21 @@ string(REPLACE ";" "\\;" TRIGROUPS_EMULATOR_ARGUMENT
   "-DEMULATOR=${CMAKE_CROSSCOMPILING_EMULATOR}")
 
 # One GoogleTest executable with the project's warnings, its cases registered one by one.
-#   trigroups_test(name SOURCES ... [LIBRARIES ...] [DEPENDS ...] [SLOW] [RUN_SERIAL])
+#   trigroups_test(name SOURCES ... [LIBRARIES ...] [DEPENDS ...] [SLOW] [RUN_SERIAL]
+#                  [AGAIN_AFTER_SIGKILL])
 # SLOW labels the cases `slow` (only the release build runs them); RUN_SERIAL keeps other tests
-# off the machine while they run, for the cases that take every core.
+# off the machine while they run, for the cases that take every core; AGAIN_AFTER_SIGKILL, for
+# the Ctrl-C tests under wine, makes a case once more when wine ends it by SIGKILL
+# (cmake/wine-again-after-sigkill.sh says why).
 function(trigroups_test name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "SLOW;RUN_SERIAL" "" "SOURCES;LIBRARIES;DEPENDS")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "SLOW;RUN_SERIAL;AGAIN_AFTER_SIGKILL" ""
+    "SOURCES;LIBRARIES;DEPENDS")
   add_executable(${name} ${arg_SOURCES})
+  if(arg_AGAIN_AFTER_SIGKILL)
+    string(REPLACE "wine-emulator.sh" "wine-again-after-sigkill.sh" emulator
+      "${CMAKE_CROSSCOMPILING_EMULATOR}")
+    set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${emulator}")
+  endif()
   target_link_libraries(${name} PRIVATE ${arg_LIBRARIES} GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     TRIGROUPS_DENSE_SAMPLES=$<IF:$<STREQUAL:${TRIGROUPS_TEST_SAMPLES},sparse>,0,1>

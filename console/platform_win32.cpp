@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -24,23 +25,43 @@ constexpr DWORD kFirstDeviceFailure = ERROR_WRITE_PROTECT;
 constexpr DWORD kLastDeviceFailure = ERROR_GEN_FAILURE;
 constexpr std::int32_t kErrorDeviceFailure = 150;
 
-// Ctrl-C ends a console read with nothing delivered before the system has called the handler
-// on its thread; a read that delivered nothing waits this long for the request to be recorded.
-constexpr DWORD kLateRequestMilliseconds = 200;
+// Ctrl-C ends a console read with nothing delivered, or ends the program that writes the pipe,
+// before the system has called the handler on a thread of its own: a read that comes to an end
+// of its data waits this long for the request. With a console the console starts that thread;
+// under wine without one, wine's own SIGINT handler does, in 1 to 3 ms on an idle machine, so
+// that a tenth of a second leaves room for a loaded one.
+constexpr DWORD kLateRequestFromTheConsole = 200;
+constexpr DWORD kLateRequestFromASignal = 100;
 
-// The most that one read asks for: the reader's buffer.
+// The most that one read of the console or another device asks for: the reader's buffer.
 constexpr std::size_t kLargestRead = 128;
 constexpr SIZE_T kReadThreadStack = 65536;  // 64 KiB: the thread makes one call
 
-Win32Calls osCalls{::ReadFile, ::WriteFile};
+// A pipe is read in chunks of 64 KiB, the most a Linux pipe holds, into a ring of four.
+constexpr DWORD kReadAheadChunk = 65536;
+constexpr std::size_t kReadAheadRing = std::size_t{4} * kReadAheadChunk;
+constexpr SIZE_T kReadAheadStack = SIZE_T{4} * kReadAheadChunk;  // the chunk is on its stack
+
+Win32Calls osCalls{::ReadFile, ::WriteFile, ::GetConsoleMode, ::GetConsoleProcessList,
+                   ::WaitForSingleObject};
 
 // Set with the request and never reset, so that every later wait ends at once.
 HANDLE requestArrived = nullptr;
 std::atomic<bool> requestsHeld{false};
 bool handlerInstalled = false;
-bool inputIsConsole = false;
-// A file on a disk never blocks a read; a pipe, the console or another device may.
-bool inputMayBlock = false;
+
+enum class InputKind : std::uint8_t {
+    direct,   // a file on a disk, which never blocks a read, or a handle that is not open
+    pipe,     // read ahead on a thread of its own
+    console,  // read on a thread of its own when the program asks
+    device,   // another character device (the null device, a serial port): the same
+};
+
+InputKind inputKind = InputKind::direct;
+DWORD lateRequestWait = 0;
+// The late request has been waited for at this end of the data: reads that find the same end
+// again do not wait again.
+bool endAwaited = false;
 
 struct ReadResult {
     bool succeeded;
@@ -48,9 +69,21 @@ struct ReadResult {
     DWORD error;
 };
 
-// A read that may block is made on a thread of its own, so that the program's thread waits for
-// it and for the request together: a wait on a pipe's handle does not end when data arrives,
-// and not every system can cancel a read blocked on a pipe. The events order the fields.
+using ReadFileCall = decltype(Win32Calls::readFile);
+
+ReadResult readWith(ReadFileCall readFile, HANDLE input, void* buffer, DWORD capacity) noexcept {
+    DWORD count = 0;
+    if (readFile(input, buffer, capacity, &count, nullptr) == FALSE) {
+        return ReadResult{false, 0, GetLastError()};
+    }
+    return ReadResult{true, std::min(count, capacity), 0};
+}
+
+// A read of the console or another device is made on a thread of its own, so that the
+// program's thread waits for it and for the request together: a wait on such a handle does not
+// end when data arrives, and not every system can cancel a blocked read. It asks for no more
+// than the program does: a console read takes a line, which is not read ahead of the program.
+// The events order the fields.
 struct BlockingRead {
     HANDLE thread = nullptr;
     HANDLE wanted = nullptr;  // the program's thread asks for a read
@@ -64,30 +97,11 @@ struct BlockingRead {
 
 BlockingRead blockingRead;
 
-HANDLE standardHandle(std::uint16_t handle) noexcept {
-    return GetStdHandle(handle == 0 ? STD_INPUT_HANDLE : STD_OUTPUT_HANDLE);
-}
-
-std::int32_t passedOn(DWORD error) noexcept {
-    if (error >= kFirstDeviceFailure && error <= kLastDeviceFailure) {
-        return kErrorDeviceFailure + static_cast<std::int32_t>(error - kFirstDeviceFailure);
-    }
-    return static_cast<std::int32_t>(error);
-}
-
-ReadResult readNow(HANDLE input, void* buffer, DWORD capacity) noexcept {
-    DWORD count = 0;
-    if (osCalls.readFile(input, buffer, capacity, &count, nullptr) == FALSE) {
-        return ReadResult{false, 0, GetLastError()};
-    }
-    return ReadResult{true, std::min(count, capacity), 0};
-}
-
 DWORD WINAPI makeReadsWhenAsked(LPVOID /*unused*/) {
     for (;;) {
         WaitForSingleObject(blockingRead.wanted, INFINITE);
-        blockingRead.result =
-            readNow(blockingRead.input, blockingRead.bytes.data(), blockingRead.capacity);
+        blockingRead.result = readWith(osCalls.readFile, blockingRead.input,
+                                       blockingRead.bytes.data(), blockingRead.capacity);
         SetEvent(blockingRead.over);
     }
 }
@@ -108,13 +122,6 @@ bool readThreadReady() noexcept {
     blockingRead.thread = CreateThread(nullptr, kReadThreadStack, makeReadsWhenAsked, nullptr,
                                        STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
     return blockingRead.thread != nullptr;
-}
-
-// Bytes that a read can take at once from a pipe; 0 when there are none yet or the handle is
-// no pipe that can tell.
-DWORD bytesWaiting(HANDLE input) noexcept {
-    DWORD available = 0;
-    return PeekNamedPipe(input, nullptr, 0, nullptr, &available, nullptr) != FALSE ? available : 0;
 }
 
 // False when the request came first. The read then stays underway, and its bytes would go to
@@ -138,10 +145,211 @@ bool readOnItsThread(HANDLE input, std::uint8_t* buffer, DWORD capacity,
     return true;
 }
 
+// A pipe is read ahead of the program on a thread of its own, into a ring of its own: the
+// program's reads of 128 bytes are served from memory, and only a read that finds the ring
+// empty waits, for the thread and for the request together. The bytes and each end of the
+// data (a read of 0 bytes, the writer gone, a failure) reach the program in the order the pipe
+// gave them; after an end the thread reads the pipe again only once the program has taken
+// the end, as the program would ask the pipe again itself. The lock orders every field; the
+// thread reads into a chunk on its own stack, and holds the lock only to copy it in.
+struct ReadAhead {
+    SRWLOCK lock = SRWLOCK_INIT;
+    CONDITION_VARIABLE arrived = CONDITION_VARIABLE_INIT;  // bytes, an end, or the request
+    CONDITION_VARIABLE taken = CONDITION_VARIABLE_INIT;    // room, the end taken, a new input
+    // Each startPlatform begins a new generation; a thread of an earlier one, still blocked in
+    // a read of its own handle, ends when that read returns, and leaves what it got unused.
+    std::uint32_t generation = 0;
+    bool started = false;
+    bool programWaits = false;
+    std::uint32_t threadsWaiting = 0;
+    HANDLE input = nullptr;
+    ReadFileCall readFile = nullptr;
+    std::uint64_t produced = 0;  // bytes put into the ring in this generation
+    std::uint64_t consumed = 0;  // bytes taken from it
+    bool endPending = false;     // an end, after the bytes in the ring
+    ReadResult end{};
+    std::array<std::uint8_t, kReadAheadRing> ring{};
+};
+
+ReadAhead readAhead;
+
+std::size_t roomAhead() noexcept {
+    return kReadAheadRing - static_cast<std::size_t>(readAhead.produced - readAhead.consumed);
+}
+
+bool threadMayRead() noexcept {
+    return !readAhead.endPending && roomAhead() >= kReadAheadChunk;
+}
+
+void putIntoRing(const std::uint8_t* bytes, std::size_t count) noexcept {
+    const std::size_t at = static_cast<std::size_t>(readAhead.produced % kReadAheadRing);
+    const std::size_t first = std::min(count, kReadAheadRing - at);
+    std::memcpy(readAhead.ring.data() + at, bytes, first);
+    std::memcpy(readAhead.ring.data(), bytes + first, count - first);
+    readAhead.produced += count;
+}
+
+DWORD WINAPI readAheadOfTheProgram(LPVOID generationNumber) {
+    const auto generation =
+        static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(generationNumber));
+    std::array<std::uint8_t, kReadAheadChunk> chunk{};
+    AcquireSRWLockExclusive(&readAhead.lock);
+    for (;;) {
+        while (readAhead.generation == generation && !threadMayRead()) {
+            ++readAhead.threadsWaiting;
+            SleepConditionVariableSRW(&readAhead.taken, &readAhead.lock, INFINITE, 0);
+            --readAhead.threadsWaiting;
+        }
+        if (readAhead.generation != generation) {
+            break;
+        }
+        const HANDLE input = readAhead.input;
+        const ReadFileCall readFile = readAhead.readFile;
+        ReleaseSRWLockExclusive(&readAhead.lock);
+        const ReadResult result = readWith(readFile, input, chunk.data(), kReadAheadChunk);
+        AcquireSRWLockExclusive(&readAhead.lock);
+        if (readAhead.generation != generation) {
+            break;
+        }
+        if (result.succeeded && result.count > 0) {
+            putIntoRing(chunk.data(), result.count);
+        } else {
+            readAhead.endPending = true;
+            readAhead.end = result;
+        }
+        if (readAhead.programWaits) {
+            WakeConditionVariable(&readAhead.arrived);
+        }
+    }
+    ReleaseSRWLockExclusive(&readAhead.lock);
+    return 0;
+}
+
+// With the lock held: the thread runs, started at the first read, so that nothing is read
+// before the program asks; false when it cannot be started.
+bool readAheadRuns() noexcept {
+    if (readAhead.started) {
+        return true;
+    }
+    readAhead.readFile = osCalls.readFile;
+    // The generation is handed over as the thread's parameter.
+    // NOLINTNEXTLINE(performance-no-int-to-ptr)
+    auto* const generation = reinterpret_cast<LPVOID>(std::uintptr_t{readAhead.generation});
+    const HANDLE thread = CreateThread(nullptr, kReadAheadStack, readAheadOfTheProgram, generation,
+                                       STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
+    if (thread == nullptr) {
+        return false;
+    }
+    CloseHandle(thread);
+    readAhead.started = true;
+    return true;
+}
+
+void startReadAhead(HANDLE input) noexcept {
+    AcquireSRWLockExclusive(&readAhead.lock);
+    ++readAhead.generation;
+    readAhead.started = false;
+    readAhead.input = input;
+    readAhead.produced = 0;
+    readAhead.consumed = 0;
+    readAhead.endPending = false;
+    WakeAllConditionVariable(&readAhead.taken);  // a thread of the last generation ends
+    ReleaseSRWLockExclusive(&readAhead.lock);
+}
+
+// False when the request came first.
+bool readFromTheReadAhead(std::uint8_t* buffer, DWORD capacity, ReadResult& result) noexcept {
+    AcquireSRWLockExclusive(&readAhead.lock);
+    if (!readAheadRuns()) {
+        const HANDLE input = readAhead.input;
+        ReleaseSRWLockExclusive(&readAhead.lock);
+        result = readWith(osCalls.readFile, input, buffer, capacity);
+        return true;
+    }
+    while (readAhead.produced == readAhead.consumed && !readAhead.endPending &&
+           interruptRequested == 0) {
+        readAhead.programWaits = true;
+        SleepConditionVariableSRW(&readAhead.arrived, &readAhead.lock, INFINITE, 0);
+        readAhead.programWaits = false;
+    }
+    const bool served = interruptRequested == 0;
+    if (served && readAhead.produced != readAhead.consumed) {
+        const std::size_t at = static_cast<std::size_t>(readAhead.consumed % kReadAheadRing);
+        const std::size_t count = std::min<std::size_t>(
+            {capacity, static_cast<std::size_t>(readAhead.produced - readAhead.consumed),
+             kReadAheadRing - at});
+        std::memcpy(buffer, readAhead.ring.data() + at, count);
+        readAhead.consumed += count;
+        result = ReadResult{true, static_cast<DWORD>(count), 0};
+    } else if (served) {
+        result = readAhead.end;
+        readAhead.endPending = false;
+    }
+    if (served && readAhead.threadsWaiting > 0 && threadMayRead()) {
+        WakeAllConditionVariable(&readAhead.taken);
+    }
+    ReleaseSRWLockExclusive(&readAhead.lock);
+    return served;
+}
+
+HANDLE standardHandle(std::uint16_t handle) noexcept {
+    return GetStdHandle(handle == 0 ? STD_INPUT_HANDLE : STD_OUTPUT_HANDLE);
+}
+
+std::int32_t passedOn(DWORD error) noexcept {
+    if (error >= kFirstDeviceFailure && error <= kLastDeviceFailure) {
+        return kErrorDeviceFailure + static_cast<std::int32_t>(error - kFirstDeviceFailure);
+    }
+    return static_cast<std::int32_t>(error);
+}
+
+// The writer of a pipe has gone (ERROR_BROKEN_PIPE; ERROR_PIPE_NOT_CONNECTED under wine, or
+// for a named pipe whose server has disconnected it), a pipe has nothing to give
+// (ERROR_NO_DATA), or a file has ended: the end of the data, as a closed pipe is on Linux.
+bool isEndOfData(DWORD error) noexcept {
+    return error == ERROR_BROKEN_PIPE || error == ERROR_PIPE_NOT_CONNECTED ||
+           error == ERROR_NO_DATA || error == ERROR_HANDLE_EOF;
+}
+
+// Under wine a Unix SIGINT reaches the console control handler, with a console or without one.
+// wine's ntdll names itself by an export of its own.
+bool signalsReachTheHandler() noexcept {
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
+// False when the request came first.
+bool readByKind(HANDLE input, std::uint8_t* buffer, DWORD capacity, ReadResult& result) noexcept {
+    switch (inputKind) {
+        case InputKind::pipe:
+            return readFromTheReadAhead(buffer, capacity, result);
+        case InputKind::console:
+        case InputKind::device:
+            if (blockingRead.underway || readThreadReady()) {
+                return readOnItsThread(input, buffer, capacity, result);
+            }
+            break;
+        case InputKind::direct:
+            break;
+    }
+    result = readWith(osCalls.readFile, input, buffer, capacity);
+    return true;
+}
+
+void awaitLateRequest(DWORD milliseconds) noexcept {
+    if (milliseconds > 0 && requestArrived != nullptr) {
+        osCalls.waitForSingleObject(requestArrived, milliseconds);
+    }
+}
+
 }  // namespace
 
 Win32Calls& win32Calls() noexcept {
     return osCalls;
+}
+
+DWORD lateRequestMilliseconds() noexcept {
+    return lateRequestWait;
 }
 
 BOOL WINAPI onConsoleControl(DWORD event) noexcept {
@@ -151,6 +359,9 @@ BOOL WINAPI onConsoleControl(DWORD event) noexcept {
     if (!requestsHeld.load()) {
         interruptRequested = 1;
         SetEvent(requestArrived);
+        AcquireSRWLockExclusive(&readAhead.lock);
+        WakeAllConditionVariable(&readAhead.arrived);
+        ReleaseSRWLockExclusive(&readAhead.lock);
     }
     return TRUE;
 }
@@ -166,10 +377,31 @@ void startPlatform() noexcept {
         handlerInstalled = SetConsoleCtrlHandler(onConsoleControl, TRUE) != FALSE;
     }
     const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
-    const DWORD type = GetFileType(input);
     DWORD mode = 0;  // only asked: the console's mode stays as the program found it
-    inputIsConsole = type == FILE_TYPE_CHAR && GetConsoleMode(input, &mode) != FALSE;
-    inputMayBlock = type == FILE_TYPE_PIPE || type == FILE_TYPE_CHAR;
+    switch (GetFileType(input)) {
+        case FILE_TYPE_PIPE:
+            inputKind = InputKind::pipe;
+            break;
+        case FILE_TYPE_CHAR:
+            inputKind = osCalls.getConsoleMode(input, &mode) != FALSE ? InputKind::console
+                                                                      : InputKind::device;
+            break;
+        default:
+            inputKind = InputKind::direct;
+            break;
+    }
+    // Without the event a read on a thread of its own could not be ended by the request.
+    if (requestArrived == nullptr && inputKind != InputKind::pipe) {
+        inputKind = InputKind::direct;
+    }
+    DWORD process = 0;
+    if (osCalls.getConsoleProcessList(&process, 1) != 0) {
+        lateRequestWait = kLateRequestFromTheConsole;
+    } else {
+        lateRequestWait = signalsReachTheHandler() ? kLateRequestFromASignal : 0;
+    }
+    endAwaited = false;
+    startReadAhead(input);
 }
 
 void holdInterrupts() noexcept {
@@ -191,38 +423,39 @@ bool isCharacterDevice(std::uint16_t handle) noexcept {
 }
 
 Transfer readInput(std::uint16_t handle, std::uint8_t* buffer, std::uint16_t capacity) noexcept {
+    constexpr Transfer kAbortedByTheRequest{0, ERROR_OPERATION_ABORTED};
     if (interruptRequested != 0) {
-        return Transfer{0, ERROR_OPERATION_ABORTED};
+        return kAbortedByTheRequest;
     }
-    const HANDLE input = standardHandle(handle);
     ReadResult result{};
-    const bool mayBlock = inputMayBlock && requestArrived != nullptr && bytesWaiting(input) == 0;
-    if (blockingRead.underway || (mayBlock && readThreadReady())) {
-        if (!readOnItsThread(input, buffer, capacity, result)) {
-            return Transfer{0, ERROR_OPERATION_ABORTED};
-        }
-    } else {
-        result = readNow(input, buffer, capacity);
+    if (!readByKind(standardHandle(handle), buffer, capacity, result)) {
+        return kAbortedByTheRequest;
     }
-    if (!result.succeeded) {
-        // The writer of a pipe has gone, or a file has ended: end of data, as a closed pipe is
-        // on Linux.
-        if (result.error == ERROR_BROKEN_PIPE || result.error == ERROR_HANDLE_EOF) {
-            return Transfer{0, 0};
-        }
+    if (result.succeeded && result.count > 0) {
+        endAwaited = false;
+        return Transfer{static_cast<std::uint16_t>(result.count), 0};
+    }
+    // Ctrl-C may abort a console read before the handler has run: that is a read of 0 bytes.
+    const bool console = inputKind == InputKind::console;
+    if (!result.succeeded && !isEndOfData(result.error) &&
+        !(console && result.error == ERROR_OPERATION_ABORTED)) {
         return Transfer{0, passedOn(result.error)};
     }
-    if (result.count == 0 && inputIsConsole) {
-        WaitForSingleObject(requestArrived, kLateRequestMilliseconds);
+    if (console) {
+        awaitLateRequest(kLateRequestFromTheConsole);
+    } else if (!endAwaited) {
+        endAwaited = true;
+        awaitLateRequest(lateRequestWait);
     }
-    return Transfer{static_cast<std::uint16_t>(result.count), 0};
+    return interruptRequested != 0 ? kAbortedByTheRequest : Transfer{0, 0};
 }
 
 Transfer writeOutput(std::uint16_t handle, const std::uint8_t* bytes,
                      std::uint16_t count) noexcept {
     // A write is never cut short by the request: it ends as the system ends it, and the request
     // is acted on after it, so its bytes are handed over. A pipe whose reader has gone refuses
-    // it (ERROR_NO_DATA or ERROR_BROKEN_PIPE) like any other failure.
+    // it (ERROR_NO_DATA or ERROR_BROKEN_PIPE; ERROR_PIPE_NOT_CONNECTED under wine, for a pipe
+    // that wine made of a Unix pipe) like any other failure.
     DWORD written = 0;
     if (osCalls.writeFile(standardHandle(handle), bytes, count, &written, nullptr) == FALSE) {
         return Transfer{0, passedOn(GetLastError())};
@@ -233,7 +466,7 @@ Transfer writeOutput(std::uint16_t handle, const std::uint8_t* bytes,
 std::uintptr_t stackLowEnd() noexcept {
     ULONG_PTR low = 0;
     ULONG_PTR high = 0;
-    GetCurrentThreadStackLimits(&low, &high);
+    GetCurrentThreadStackLimits(&low, &high);  // Windows 8 and later: the minimum this build states
     return low;
 }
 

@@ -1,26 +1,82 @@
 #include "tools/calc_messages.h"
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstring>
 
 #include "tools/calc_streams.h"
 
 namespace trigroups::calc {
 
-std::string escaped(std::string_view text) {
+namespace {
+
+void appendEscape(std::string& out, char c) {
     static constexpr std::array<char, 16> kDigits{'0', '1', '2', '3', '4', '5', '6', '7',
                                                   '8', '9', 'A', 'B', 'C', 'D', 'E', 'F'};
+    const auto byte = static_cast<unsigned char>(c);
+    out += "\\x";
+    out += kDigits[byte >> 4U];
+    out += kDigits[byte & 0xFU];
+}
+
+bool isContinuation(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0U) == 0x80U;
+}
+
+// The length of the well-formed UTF-8 sequence of a character above U+009F at the start of
+// text, 0 when there is none: no overlong form, no UTF-16 half, nothing above U+10FFFF.
+std::size_t printableSequence(std::string_view text) {
+    const auto lead = static_cast<unsigned char>(text[0]);
+    const std::size_t length = lead >= 0xC2U && lead < 0xE0U   ? 2
+                               : lead >= 0xE0U && lead < 0xF0U ? 3
+                               : lead >= 0xF0U && lead < 0xF5U ? 4
+                                                               : 0;
+    if (length == 0 || text.size() < length ||
+        !std::all_of(text.begin() + 1, text.begin() + static_cast<std::ptrdiff_t>(length),
+                     isContinuation)) {
+        return 0;
+    }
+    const auto second = static_cast<unsigned char>(text[1]);
+    const bool wellFormed = (lead != 0xC2U || second >= 0xA0U) &&  // not a C1 control
+                            (lead != 0xE0U || second >= 0xA0U) &&
+                            (lead != 0xEDU || second < 0xA0U) &&
+                            (lead != 0xF0U || second >= 0x90U) && (lead != 0xF4U || second < 0x90U);
+    return wellFormed ? length : 0;
+}
+
+}  // namespace
+
+std::string escaped(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte >= 0x20U && byte < 0x7FU && c != '\\') {
             out += c;
-            continue;
+        } else {
+            appendEscape(out, c);
         }
-        out += "\\x";
-        out += kDigits[byte >> 4U];
-        out += kDigits[byte & 0xFU];
+    }
+    return out;
+}
+
+std::string escapedName(std::string_view name) {
+    std::string out;
+    out.reserve(name.size());
+    while (!name.empty()) {
+        const auto byte = static_cast<unsigned char>(name[0]);
+        std::size_t length = byte >= 0x20U && byte < 0x7FU ? 1 : 0;
+        if (byte >= 0x80U) {
+            length = printableSequence(name);
+        }
+        if (length == 0) {
+            appendEscape(out, name[0]);
+            length = 1;
+        } else {
+            out += name.substr(0, length);
+        }
+        name.remove_prefix(length);
     }
     return out;
 }
@@ -31,7 +87,7 @@ std::string quoted(std::string_view word) {
 }
 
 std::string sourceName(std::string_view fileName) {
-    return fileName == "-" ? std::string("<stdin>") : escaped(fileName);
+    return fileName == "-" ? std::string("<stdin>") : escapedName(fileName);
 }
 
 std::string lineLocation(std::string_view fileName, std::uint64_t lineNumber) {

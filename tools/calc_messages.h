@@ -18,10 +18,15 @@ std::string escaped(std::string_view text);
 // 'word': its first 40 bytes escaped, and "…" after them when the word is longer.
 std::string quoted(std::string_view word);
 
-// "FILE:LINE" for a named file (escaped), "<stdin>:LINE" for standard input.
+// A file name as the user wrote it, a Windows path's backslashes and any UTF-8 character
+// included, with only what a terminal would act on as \xHH: control bytes (0 to 31, 127, and
+// U+0080 to U+009F as UTF-8) and every byte of a sequence that is not UTF-8.
+std::string escapedName(std::string_view name);
+
+// "FILE:LINE" for a named file (escapedName), "<stdin>:LINE" for standard input.
 std::string lineLocation(std::string_view fileName, std::uint64_t lineNumber);
 
-// The name in messages of the file read: FILE (escaped), or <stdin> for "-".
+// The name in messages of the file read: FILE (escapedName), or <stdin> for "-".
 std::string sourceName(std::string_view fileName);
 
 // The OS's text for an errno.

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "tools/calc_streams.h"
 #include "tools/calc_system.h"
@@ -31,6 +32,10 @@ void prepareStandardDescriptors() {
     // A file size limit makes writes fail, to be reported like any other failed write. A
     // reader that has gone still ends the tool quietly by SIGPIPE, as it ends cat.
     static_cast<void>(std::signal(SIGXFSZ, SIG_IGN));
+}
+
+std::vector<std::string> commandArguments(int argc, char** argv) {
+    return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
 }
 
 std::int64_t readSome(int fd, char* bytes, std::size_t count) {

@@ -1,15 +1,22 @@
-// Through the C runtime's descriptors, which carry errno as on POSIX.
+// Through the C runtime's descriptors, which carry errno as on POSIX; the command line, file
+// names and the console in UTF-16, converted to and from the tool's UTF-8 here.
+#include <windows.h>
+// After windows.h, on which it builds.
 #include <fcntl.h>
 #include <io.h>
+#include <shellapi.h>
 #include <sys/stat.h>
-#include <windows.h>
 
 #include <algorithm>
+#include <array>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <initializer_list>
 #include <limits>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "tools/calc_streams.h"
 #include "tools/calc_system.h"
@@ -17,10 +24,150 @@
 namespace trigroups::calc {
 namespace {
 
+// Ctrl-C ends a console read with nothing, or ends the program that writes standard input,
+// before the system has called the handler on a thread of its own: an end of the input waits
+// this long for it, and the handler then ends the tool during the wait.
+constexpr DWORD kLateRequestMilliseconds = 200;
+
 // The C runtime counts a transfer in an int.
 unsigned int transferCount(std::size_t count) {
     return static_cast<unsigned int>(
         std::min<std::size_t>(count, static_cast<std::size_t>(std::numeric_limits<int>::max())));
+}
+
+HANDLE handleOf(int fd) {
+    // The C runtime hands the descriptor's handle over as an integer.
+    // NOLINTNEXTLINE(performance-no-int-to-ptr)
+    return reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+}
+
+bool isConsole(HANDLE handle) {
+    DWORD mode = 0;
+    return handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode) != FALSE;
+}
+
+BOOL WINAPI endOnInterrupt(DWORD event) {
+    if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) {
+        return FALSE;  // closing the console, logging off, shutting down: the system's own
+    }
+    ExitProcess(STATUS_CONTROL_C_EXIT);
+}
+
+// UTF-16 as UTF-8. A lone half of a pair, which a Windows name may hold, is encoded as the
+// code point it stands for would be, so that the name converts back to itself.
+std::string utf8From(std::wstring_view wide) {
+    std::string text;
+    text.reserve(wide.size());
+    for (std::size_t i = 0; i < wide.size(); ++i) {
+        std::uint32_t code = wide[i];
+        const bool pairs = code >= 0xD800U && code < 0xDC00U && i + 1 < wide.size() &&
+                           wide[i + 1] >= 0xDC00U && wide[i + 1] < 0xE000U;
+        if (pairs) {
+            code = 0x10000U + ((code - 0xD800U) << 10U) + (wide[++i] - 0xDC00U);
+        }
+        if (code < 0x80U) {
+            text += static_cast<char>(code);
+            continue;
+        }
+        const unsigned continuations = code < 0x800U ? 1U : code < 0x10000U ? 2U : 3U;
+        constexpr std::array<std::uint32_t, 4> kLeads{0, 0xC0U, 0xE0U, 0xF0U};
+        text += static_cast<char>(kLeads[continuations] | (code >> (6U * continuations)));
+        for (unsigned k = continuations; k-- > 0;) {
+            text += static_cast<char>(0x80U | ((code >> (6U * k)) & 0x3FU));
+        }
+    }
+    return text;
+}
+
+// The length of the UTF-8 sequence that starts with this byte, 0 for a byte that starts none.
+std::size_t sequenceLength(unsigned char lead) {
+    if (lead < 0x80U) {
+        return 1;
+    }
+    if (lead >= 0xC2U && lead < 0xE0U) {
+        return 2;
+    }
+    if (lead >= 0xE0U && lead < 0xF0U) {
+        return 3;
+    }
+    return lead >= 0xF0U && lead < 0xF5U ? 4 : 0;
+}
+
+// UTF-8 as UTF-16, utf8From's inverse; a byte that does not belong to a sequence is U+FFFD.
+// An incomplete sequence at the end is left for the next call: its length is returned.
+std::size_t widenInto(std::wstring& wide, std::string_view text) {
+    constexpr wchar_t kReplacement = 0xFFFD;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t length = sequenceLength(lead);
+        if (length == 0) {
+            wide += kReplacement;
+            ++i;
+            continue;
+        }
+        if (i + length > text.size()) {
+            const bool continues = std::all_of(
+                text.begin() + static_cast<std::ptrdiff_t>(i) + 1, text.end(),
+                [](char c) { return (static_cast<unsigned char>(c) & 0xC0U) == 0x80U; });
+            if (continues) {
+                return text.size() - i;
+            }
+        }
+        std::uint32_t code = length == 1 ? lead : lead & (0x7FU >> length);
+        std::size_t taken = 1;
+        while (taken < length && i + taken < text.size() &&
+               (static_cast<unsigned char>(text[i + taken]) & 0xC0U) == 0x80U) {
+            code = (code << 6U) | (static_cast<unsigned char>(text[i + taken]) & 0x3FU);
+            ++taken;
+        }
+        const std::uint32_t least = length == 2 ? 0x80U : length == 3 ? 0x800U : 0x10000U;
+        if (taken < length || (length > 1 && code < least) || code > 0x10FFFFU) {
+            wide += kReplacement;
+            ++i;
+            continue;
+        }
+        if (code >= 0x10000U) {
+            wide += static_cast<wchar_t>(0xD800U + ((code - 0x10000U) >> 10U));
+            wide += static_cast<wchar_t>(0xDC00U + ((code - 0x10000U) & 0x3FFU));
+        } else {
+            wide += static_cast<wchar_t>(code);
+        }
+        i += length;
+    }
+    return 0;
+}
+
+// The bytes of a character that a write to the console cut, for each descriptor, kept for the
+// next write to it.
+std::array<std::string, 3> heldForTheConsole;
+
+std::int64_t writeToConsole(int fd, HANDLE console, const char* bytes, std::size_t count) {
+    std::string& held = heldForTheConsole[static_cast<std::size_t>(fd) % heldForTheConsole.size()];
+    held.append(bytes, count);
+    std::wstring wide;
+    const std::size_t kept = widenInto(wide, held);
+    held.erase(0, held.size() - kept);
+    for (std::size_t done = 0; done < wide.size();) {
+        DWORD written = 0;
+        const auto part = static_cast<DWORD>(std::min<std::size_t>(wide.size() - done, 16384));
+        if (WriteConsoleW(console, wide.data() + done, part, &written, nullptr) == FALSE ||
+            written == 0) {
+            errno = EIO;
+            return -1;
+        }
+        done += written;
+    }
+    return static_cast<std::int64_t>(count);
+}
+
+// Whether a console could have sent a Ctrl-C that ended this read.
+bool requestMayBeOnItsWay(int fd, HANDLE input) {
+    if (isConsole(input)) {
+        return true;
+    }
+    DWORD process = 0;
+    return fd == kStandardInput && GetConsoleProcessList(&process, 1) != 0;
 }
 
 }  // namespace
@@ -29,18 +176,47 @@ void prepareStandardDescriptors() {
     for (const int fd : {kStandardInput, kStandardOutput, kStandardError}) {
         static_cast<void>(_setmode(fd, _O_BINARY));
     }
+    SetConsoleCtrlHandler(endOnInterrupt, TRUE);
+}
+
+std::vector<std::string> commandArguments(int argc, char** argv) {
+    int count = 0;
+    LPWSTR* const wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (wide == nullptr) {
+        return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
+    }
+    std::vector<std::string> arguments;
+    for (int i = 1; i < count; ++i) {
+        arguments.push_back(utf8From(wide[i]));
+    }
+    LocalFree(static_cast<HLOCAL>(wide));
+    return arguments;
 }
 
 std::int64_t readSome(int fd, char* bytes, std::size_t count) {
-    return _read(fd, bytes, transferCount(count));
+    const std::int64_t got = _read(fd, bytes, transferCount(count));
+    if (got <= 0 && requestMayBeOnItsWay(fd, handleOf(fd))) {
+        const int error = errno;
+        Sleep(kLateRequestMilliseconds);
+        errno = error;
+    }
+    return got;
 }
 
 std::int64_t writeSome(int fd, const char* bytes, std::size_t count) {
+    const HANDLE handle = handleOf(fd);
+    if (isConsole(handle)) {
+        return writeToConsole(fd, handle, bytes, count);
+    }
     return _write(fd, bytes, transferCount(count));
 }
 
 int openForReading(const std::string& path) {
-    return _open(path.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
+    std::wstring wide;
+    if (widenInto(wide, path) > 0) {
+        wide += wchar_t{0xFFFD};  // a name cut in a character: no file has it
+    }
+    return _wopen(wide.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
 }
 
 void closeDescriptor(int fd) {
@@ -50,11 +226,7 @@ void closeDescriptor(int fd) {
 bool isTerminal(int fd) {
     // _isatty answers yes for every character device, the null device too; only the console is
     // a terminal.
-    const intptr_t handle = _get_osfhandle(fd);
-    DWORD mode = 0;
-    // The C runtime hands the descriptor's handle over as an integer.
-    // NOLINTNEXTLINE(performance-no-int-to-ptr)
-    return handle != -1 && GetConsoleMode(reinterpret_cast<HANDLE>(handle), &mode) != FALSE;
+    return isConsole(handleOf(fd));
 }
 
 bool isRegularFile(int fd) {

@@ -8,6 +8,7 @@
 
 #include "tools/calc_messages.h"
 #include "tools/calc_streams.h"
+#include "tools/calc_system.h"
 #include "tools/real6_calc_commands.h"
 #include "tools/real6_calc_verbs.h"
 
@@ -105,7 +106,8 @@ int runCalc(Arguments arguments, OutputStream& output) {
 int main(int argc, char** argv) {
     namespace calc = trigroups::calc;
     calc::prepareStandardDescriptors();
-    const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+    const std::vector<std::string> words = calc::commandArguments(argc, argv);
+    const std::vector<std::string_view> arguments(words.begin(), words.end());
     OutputStream output(calc::kStandardOutput);
     const int status = runCalc(arguments, output);
     if (!output.flush()) {

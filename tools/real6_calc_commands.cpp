@@ -87,14 +87,14 @@ int openInput(std::string_view fileName) {
     }
     const int fd = openForReading(std::string(fileName));
     if (fd < 0) {
-        report(escaped(fileName) + ": " + systemErrorText(errno));
+        report(escapedName(fileName) + ": " + systemErrorText(errno));
     }
     return fd;
 }
 
 void reportReadError(std::string_view fileName, int error) {
     const std::string reading = "read error: " + systemErrorText(error);
-    report(fileName == "-" ? reading : escaped(fileName) + ": " + reading);
+    report(fileName == "-" ? reading : escapedName(fileName) + ": " + reading);
 }
 
 int usageError(std::string_view command, std::string_view problem) {

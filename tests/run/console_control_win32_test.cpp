@@ -1,11 +1,12 @@
-// The Windows program's answer to Ctrl-C from its console, as the system delivers it: this test
-// gets a console of its own, starts the program on it with pipes for its standard streams, and
-// sends the console's Ctrl-C to every process on it. Ctrl-Break cannot be sent this way under
-// wine; the seam's tests call the handler with it instead.
+// The Windows programs' answer to Ctrl-C from their console, as the system delivers it: this
+// test gets a console of its own, starts a program on it with pipes for its standard streams,
+// and sends the console's Ctrl-C to every process on it. Ctrl-Break cannot be sent this way
+// under wine; the seam's tests call the handler with it instead.
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -15,8 +16,13 @@ namespace {
 
 constexpr DWORD kRunLimitMilliseconds = 30'000;
 
+// When this test's own handler last ran: the console sends each Ctrl-C to every process on it
+// at once, this test among them.
+std::atomic<std::chrono::steady_clock::rep> ownCtrlCAt{0};
+
 // The test itself outlives every Ctrl-C it sends.
 BOOL WINAPI keepRunning(DWORD /*event*/) {
+    ownCtrlCAt = std::chrono::steady_clock::now().time_since_epoch().count();
     return TRUE;
 }
 
@@ -96,6 +102,14 @@ class ProgramOnTheConsole {
         WriteFile(input_, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
     }
 
+    // The end of the program's input, as when the program that writes it ends.
+    void closeInput() {
+        CloseHandle(input_);
+        CloseHandle(unread_);
+        input_ = nullptr;
+        unread_ = nullptr;
+    }
+
     // Waits until the program has taken every byte typed so far, then a little longer, so
     // that it has got on to its next read or into its computation.
     bool tookTheInput() const {
@@ -163,34 +177,81 @@ bool pressCtrlC() {
     return GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0) != FALSE;
 }
 
-// Ctrl-C where the program waits: in the closing wait, which it ends with the text written so
-// far; and in the computation of 65535 0 7, a second or more with the scalar kernel, which it ends
-// before any answer is written.
+// What a console program's Ctrl-C ends it with when it has no handler of its own.
+constexpr int kControlCExit = static_cast<int>(STATUS_CONTROL_C_EXIT);
+
+// Ctrl-C where a program waits: trigroups in its closing wait, which it ends with the text
+// written so far; in the computation of 65535 0 7, a second or more with the scalar kernel,
+// which it ends before any answer is written; and at its first read, just after the input has
+// ended (as when Ctrl-C ends the program that writes the pipe too), where it must not take the
+// end for the data's and answer first. real6-calc waiting for its next line, and just after
+// its input has ended, where it must not end with 0.
 struct CtrlCCase {
     const char* name;
     const char* program;
     const char* input;
+    bool inputEndsFirst;
+    int status;
     const char* output;
 };
 
-class CtrlCWhileRunning : public ::testing::TestWithParam<CtrlCCase> {};
+// The programs wait 200 ms at the end of their input for a Ctrl-C that may have ended it; one
+// that reached this test later than this after the end may have come too late for the program.
+constexpr std::chrono::milliseconds kTimelyCtrlC{100};
 
-TEST_P(CtrlCWhileRunning, EndsTheRunWith255KeepingWhatWasWritten) {
-    const CtrlCCase& c = GetParam();
+struct CtrlCOutcome {
+    int status = -1;
+    std::string output;
+    bool timely = true;
+};
+
+CtrlCOutcome pressCtrlCWhileRunning(const CtrlCCase& c) {
+    CtrlCOutcome outcome;
     ProgramOnTheConsole run(c.program, CtrlC::handled);
     run.type(c.input);
-    ASSERT_TRUE(run.tookTheInput());
-    ASSERT_TRUE(run.running());
-    ASSERT_TRUE(pressCtrlC()) << GetLastError();
-    EXPECT_EQ(run.finish(), 255);
-    EXPECT_EQ(run.output(), c.output);
+    EXPECT_TRUE(run.tookTheInput());
+    EXPECT_TRUE(run.running());
+    const auto pressed = std::chrono::steady_clock::now();
+    if (c.inputEndsFirst) {
+        run.closeInput();
+    }
+    EXPECT_TRUE(pressCtrlC()) << GetLastError();
+    outcome.status = run.finish();
+    outcome.output = run.output();
+    const std::chrono::steady_clock::time_point arrived{
+        std::chrono::steady_clock::duration{ownCtrlCAt.load()}};
+    outcome.timely = arrived >= pressed && arrived - pressed <= kTimelyCtrlC;
+    return outcome;
+}
+
+class CtrlCWhileRunning : public ::testing::TestWithParam<CtrlCCase> {};
+
+TEST_P(CtrlCWhileRunning, EndsTheRunKeepingWhatWasWritten) {
+    const CtrlCCase& c = GetParam();
+    CtrlCOutcome outcome = pressCtrlCWhileRunning(c);
+    // Where the input ends first, a Ctrl-C that the console delivered late (a loaded machine)
+    // leaves the case untried: it is tried once more, and left out if it is late again.
+    if (c.inputEndsFirst && !outcome.timely) {
+        outcome = pressCtrlCWhileRunning(c);
+        if (!outcome.timely) {
+            GTEST_SKIP() << "the console delivered Ctrl-C later than the programs wait for it";
+        }
+    }
+    EXPECT_EQ(outcome.status, c.status);
+    EXPECT_EQ(outcome.output, c.output);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Waits, CtrlCWhileRunning,
-    ::testing::Values(
-        CtrlCCase{"InTheClosingWait", TRIGROUPS_BINARY, "5 4 7\r\n", "31\r\nnumarul 1 grupa 4"},
-        CtrlCCase{"InTheComputation", TRIGROUPS_SCALAR_KERNEL_BINARY, "65535 0 7\r\n", ""}),
+    ::testing::Values(CtrlCCase{"InTheClosingWait", TRIGROUPS_BINARY, "5 4 7\r\n", false, 255,
+                                "31\r\nnumarul 1 grupa 4"},
+                      CtrlCCase{"InTheComputation", TRIGROUPS_SCALAR_KERNEL_BINARY, "65535 0 7\r\n",
+                                false, 255, ""},
+                      CtrlCCase{"JustAfterTheInputEnds", TRIGROUPS_BINARY, "", true, 255, ""},
+                      CtrlCCase{"RealSixCalcWaitingForALine", REAL6_CALC_BINARY, "fromInt32 3\n",
+                                false, kControlCExit, "820000000040\n"},
+                      CtrlCCase{"RealSixCalcJustAfterItsInputEnds", REAL6_CALC_BINARY,
+                                "fromInt32 3\n", true, kControlCExit, "820000000040\n"}),
     [](const ::testing::TestParamInfo<CtrlCCase>& param) { return std::string(param.param.name); });
 
 TEST(ConsoleControl, CtrlCIgnoredFromTheStartStaysIgnored) {

@@ -1,18 +1,21 @@
 #!/usr/bin/env python3
-"""The Windows program on the console that wine makes of a pseudo-terminal: Enter ends a line,
+"""The Windows programs on the console that wine makes of a pseudo-terminal: Enter ends a line,
 each statement's text reaches the console at its end, Ctrl-C ends the run with 255 in the
-closing wait and in the computation, and a malformed number gives its message.
+closing wait and in the computation, and a malformed number gives its message; real6-calc
+names a file in UTF-8 on the console as it was written.
 
-    console_on_a_terminal.py PROGRAM SCALAR_KERNEL_PROGRAM EMULATOR...
+    console_on_a_terminal.py PROGRAM SCALAR_KERNEL_PROGRAM REAL6_CALC EMULATOR...
 
-What the terminal shows is the console's rendering of the program's bytes (wine adds cursor
+What the terminal shows is the console's rendering of the programs' bytes (wine adds cursor
 controls and turns line ends into its own), so the texts are looked for in order rather than
-compared byte for byte; the exit statuses are exact.
+compared byte for byte; the exit statuses are exact. The terminal's character set, and the
+one wine converts arguments by, is UTF-8.
 """
 import os
 import pty
 import re
 import select
+import signal
 import sys
 import termios
 import time
@@ -25,12 +28,13 @@ class TerminalRun:
     def __init__(self, command):
         self.pid, self.terminal = pty.fork()
         if self.pid == 0:
+            os.environ["LC_ALL"] = "C.UTF-8"
             os.execvp(command[0], command)
         self.shown = b""
         self.status = None
 
     def text(self):
-        return CONTROLS.sub(b"", self.shown).decode("latin-1")
+        return CONTROLS.sub(b"", self.shown).decode("utf-8", "replace")
 
     def _pump(self, seconds):
         ready, _, _ = select.select([self.terminal], [], [], seconds)
@@ -82,7 +86,7 @@ class TerminalRun:
         return None
 
 
-def enter_ends_the_closing_wait(program, scalar, emulator):
+def enter_ends_the_closing_wait(program, scalar, calc, emulator):
     run = TerminalRun(emulator + [program])
     run.await_console()
     run.type(b"5 4 7\r")
@@ -92,7 +96,7 @@ def enter_ends_the_closing_wait(program, scalar, emulator):
     return shown and running and run.finish() == 0, run
 
 
-def ctrl_c_in_the_closing_wait(program, scalar, emulator):
+def ctrl_c_in_the_closing_wait(program, scalar, calc, emulator):
     run = TerminalRun(emulator + [program])
     run.await_console()
     run.type(b"5\r4\r7\r")
@@ -102,7 +106,7 @@ def ctrl_c_in_the_closing_wait(program, scalar, emulator):
     return shown and status == 255 and "Runtime error" not in run.text(), run
 
 
-def ctrl_c_during_the_computation(program, scalar, emulator):
+def ctrl_c_during_the_computation(program, scalar, calc, emulator):
     run = TerminalRun(emulator + [scalar])
     run.await_console()
     run.type(b"65535 0 7\r")
@@ -114,7 +118,7 @@ def ctrl_c_during_the_computation(program, scalar, emulator):
     return echoed and status == 255 and after_echo.strip() == "", run
 
 
-def malformed_number_gives_the_message(program, scalar, emulator):
+def malformed_number_gives_the_message(program, scalar, calc, emulator):
     run = TerminalRun(emulator + [program])
     run.await_console()
     run.type(b"5 x 7\r")
@@ -122,15 +126,34 @@ def malformed_number_gives_the_message(program, scalar, emulator):
     return status == 106 and "Runtime error 106 at 2421:0015.\n" in run.text(), run
 
 
+def real6_calc_names_a_file_as_written(program, scalar, calc, emulator):
+    # wine's console shows a character beyond U+FFFF as two U+FFFD: none is used here.
+    name = "C:\\no such folder\\缺 é.bin"
+    run = TerminalRun(emulator + [calc, "dump", name])
+    status = run.finish()
+    return status == 2 and f"real6-calc: {name}: No such file or directory" in run.text(), run
+
+
+def run_case(case, arguments):
+    """The case's outcome. Under wine the process of a program that ends dies now and then by
+    wine's own SIGKILL instead of exiting with the program's status: such a run shows nothing
+    about the program, and the case is run once more."""
+    passed, run = case(*arguments)
+    if run.status == -signal.SIGKILL:
+        print(f"note: {case.__name__} ended by SIGKILL, run again")
+        passed, run = case(*arguments)
+    return passed, run
+
+
 def main(arguments):
-    if len(arguments) < 3:
+    if len(arguments) < 4:
         print(__doc__, file=sys.stderr)
         return 2
-    program, scalar, emulator = arguments[0], arguments[1], arguments[2:]
     failed = 0
     for case in (enter_ends_the_closing_wait, ctrl_c_in_the_closing_wait,
-                 ctrl_c_during_the_computation, malformed_number_gives_the_message):
-        passed, run = case(program, scalar, emulator)
+                 ctrl_c_during_the_computation, malformed_number_gives_the_message,
+                 real6_calc_names_a_file_as_written):
+        passed, run = run_case(case, (arguments[0], arguments[1], arguments[2], arguments[3:]))
         print(f"{'ok' if passed else 'FAILED'}: {case.__name__}, status {run.status}")
         if not passed:
             failed += 1

@@ -23,6 +23,24 @@ expectOutput "line of 65537 bytes" 'invalid\n830000000000\n'
 run "escape sequence" 1 "real6-calc: <stdin>:1: not 12 hexadecimal digits: '\\x1B]0;T\\x07'" \
     'printf "decode \033]0;T\007\n" | "$tool"'
 
+# A file is named as it was written: a Windows path with its backslashes, a name in UTF-8 as
+# it is; and a name in UTF-8 opens and reads as on every platform. Under wine the UTF-8 of an
+# argument reaches the program through the UTF-16 command line, converted by the locale's
+# character set. Words of the input stay escaped byte for byte.
+export LC_ALL=C.UTF-8
+cp "$work/values.bin" "$work/中 é😀.bin"
+run "dump of a UTF-8 name" 0 "" '"$tool" dump --count=1 "$work/中 é😀.bin"'
+expectOutput "dump of a UTF-8 name" '0 810000000000 1\n'
+run "a missing UTF-8 name" 2 "real6-calc: $work/缺.bin: No such file or directory" \
+    '"$tool" dump "$work/缺.bin"'
+run "a Windows path" 2 'real6-calc: C:\Users\someone\values.bin: No such file or directory' \
+    "\"\$tool\" dump 'C:\\Users\\someone\\values.bin'"
+printf '1\nbad\n' >"$work/表.txt"
+run "pack of a UTF-8 name" 1 "real6-calc: $work/表.txt:2: expected a decimal such as 12, -1.5, .5, 5. or 2.5e-3, or a hexfloat such as 0x1.8p+1, of at most 1000 digits: 'bad'" \
+    '"$tool" pack "$work/表.txt"'
+run "a UTF-8 operand" 1 "real6-calc: not a signed 32-bit decimal: '\\xC3\\xA4'" '"$tool" fromInt32 ä'
+expectOutput "a UTF-8 operand" 'invalid\n'
+
 # Answers reach an interactive reader before the next line is typed.
 coproc CALC { "$tool"; }
 # Bash unsets CALC_PID once the tool has ended, which may be before the wait.
