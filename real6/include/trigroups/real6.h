@@ -1,0 +1,7 @@
+// trigroups' six-byte real, for programs: the type and its arithmetic bit for bit as trigroups
+// computes it. Everything is in namespace trigroups::real6 and reports an error as a number
+// beside the result, never by an exception.
+#pragma once
+
+#include "trigroups/real6/arithmetic.h"
+#include "trigroups/real6/types.h"
