@@ -1,15 +1,13 @@
 #include "tools/calc_messages.h"
 
-#include <array>
 #include <cstring>
 
+#include "real6/real6_text_digits.h"
 #include "tools/calc_streams.h"
 
 namespace trigroups::calc {
 
 std::string escaped(std::string_view text) {
-    static constexpr std::array<char, 16> kDigits{'0', '1', '2', '3', '4', '5', '6', '7',
-                                                  '8', '9', 'A', 'B', 'C', 'D', 'E', 'F'};
     std::string out;
     out.reserve(text.size());
     for (const char c : text) {
@@ -19,8 +17,8 @@ std::string escaped(std::string_view text) {
             continue;
         }
         out += "\\x";
-        out += kDigits[byte >> 4U];
-        out += kDigits[byte & 0xFU];
+        out += real6::digits::kUpperHex[byte >> 4U];
+        out += real6::digits::kUpperHex[byte & 0xFU];
     }
     return out;
 }

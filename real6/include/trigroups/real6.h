@@ -1,7 +1,8 @@
-// trigroups' six-byte real, for programs: the type and its arithmetic bit for bit as trigroups
-// computes it. Everything is in namespace trigroups::real6 and reports an error as a number
-// beside the result, never by an exception.
+// trigroups' six-byte real, for programs: the type, its arithmetic bit for bit as trigroups
+// computes it, and its texts. Everything is in namespace trigroups::real6 and reports an error
+// as a number beside the result, never by an exception.
 #pragma once
 
 #include "trigroups/real6/arithmetic.h"
+#include "trigroups/real6/text.h"
 #include "trigroups/real6/types.h"
