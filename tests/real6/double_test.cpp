@@ -89,13 +89,15 @@ TEST(FromDouble, RoundsTiesAwayFromZero) {
         const std::uint64_t significand = kExactHiddenBit | (generator() & kExactFractionMask);
         // From near 2^-129 to near 2^127, both thresholds' binades included.
         const std::int32_t power = static_cast<std::int32_t>(generator() % 256U) - 169;
-        const double tie = std::ldexp(static_cast<double>(2U * significand + 1U), power);
-        const Real6Result up = nearestReal6(false, 2U * significand + 2U, 1, power);
-        const Real6Result down = nearestReal6(false, 2U * significand, 1, power);
+        // In units of half the last place: the value below, the tie, the value above.
+        const std::uint64_t below = 2U * significand;
+        const double tie = std::ldexp(static_cast<double>(below + 1U), power);
+        const Real6Result up = nearestReal6(false, below + 2U, 1, power);
+        const Real6Result down = nearestReal6(false, below, 1, power);
         ASSERT_EQ(real6::fromDouble(tie), up) << std::hexfloat << tie;
         ASSERT_EQ(real6::fromDouble(std::nextafter(tie, 0.0)), down) << std::hexfloat << tie;
         ASSERT_EQ(real6::fromDouble(std::nextafter(tie, Limits::infinity())), up);
-        ASSERT_EQ(real6::fromDouble(-tie), nearestReal6(true, 2U * significand + 2U, 1, power))
+        ASSERT_EQ(real6::fromDouble(-tie), nearestReal6(true, below + 2U, 1, power))
             << std::hexfloat << tie;
     }
 }
@@ -159,7 +161,7 @@ TEST(FromDouble, ReadsBackEveryValueAndAgreesWithParse) {
                              : std::ldexp(static_cast<double>(bits >> 11U),
                                           static_cast<std::int32_t>(bits % 270U) - 188);
         std::array<char, 64> text{};
-        std::snprintf(text.data(), text.size(), "%a", x);
+        static_cast<void>(std::snprintf(text.data(), text.size(), "%a", x));
         const std::optional<Real6Result> parsed = real6::parse(text.data());
         if (std::isfinite(x)) {
             ASSERT_EQ(parsed, real6::fromDouble(x)) << text.data();

@@ -77,6 +77,10 @@ TEST(Verbs, FormatVerbsAnswerAsTheirFormatsAndTheCommandLineAsTheLine) {
         {"hex 00FF00000080", "00FF00000080"},
         {"shortest 7DCDCCCCCC4", "invalid"},
         {"hexfloat", "invalid"},
+        // Decimal operands take decimal digits only.
+        {"fromInt32 -12", "8400000000C0"},
+        {"fromInt32 12a", "invalid"},
+        {"writeReal 810000000000 1 b", "invalid"},
     };
     for (const LineCase& c : cases) {
         EXPECT_EQ(calc::answerCalcLine(c.line).line, c.answer) << c.line;
