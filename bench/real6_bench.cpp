@@ -1,6 +1,7 @@
 // Time per operation of the six-byte real on the operands of the first answer's trial
 // division (integer dividends below 2^31, divisors up to 46341), beside a plain 32-bit
-// remainder on the same operands.
+// remainder on the same operands: the operations as the program calls them (real6_checked.h),
+// whose inline steps the library's out-of-line try operations share.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -8,12 +9,11 @@
 #include <cstdint>
 #include <random>
 
-#include "real6/real6.h"
+#include "real6/real6_checked.h"
 
 namespace {
 
 using trigroups::Real6;
-namespace real6 = trigroups::real6;
 
 constexpr std::size_t kOperandCount = 4096;  // a power of two, small enough for the L1 cache
 
@@ -31,10 +31,9 @@ const Operands& operands() {
         for (std::size_t i = 0; i < kOperandCount; ++i) {
             o.dividends[i] = static_cast<std::int32_t>(random() % 2147483647U) + 1;
             o.divisors[i] = static_cast<std::int32_t>(2U + random() % 46340U);
-            o.quotients[i] = real6::tryDivide(real6::exactFromInt32(o.dividends[i]),
-                                              real6::exactFromInt32(o.divisors[i]))
-                                 .value;
-            o.wholeQuotients[i] = real6::exactFromInt32(o.dividends[i] / o.divisors[i]);
+            o.quotients[i] = trigroups::divide(trigroups::fromInt32(o.dividends[i]),
+                                               trigroups::fromInt32(o.divisors[i]));
+            o.wholeQuotients[i] = trigroups::fromInt32(o.dividends[i] / o.divisors[i]);
         }
         return o;
     }();
@@ -69,36 +68,36 @@ BENCHMARK(remainderBaseline);
 
 void fromInt32(benchmark::State& state) {
     runOverOperands(state, [](const Operands& o, std::size_t i) {
-        benchmark::DoNotOptimize(real6::exactFromInt32(o.dividends[i]));
+        benchmark::DoNotOptimize(trigroups::fromInt32(o.dividends[i]));
     });
 }
 BENCHMARK(fromInt32);
 
 void divideIntegers(benchmark::State& state) {
     runOverOperands(state, [](const Operands& o, std::size_t i) {
-        benchmark::DoNotOptimize(real6::tryDivide(real6::exactFromInt32(o.dividends[i]),
-                                                  real6::exactFromInt32(o.divisors[i])));
+        benchmark::DoNotOptimize(trigroups::divide(trigroups::fromInt32(o.dividends[i]),
+                                                   trigroups::fromInt32(o.divisors[i])));
     });
 }
 BENCHMARK(divideIntegers);
 
 void trunc(benchmark::State& state) {
     runOverOperands(state, [](const Operands& o, std::size_t i) {
-        benchmark::DoNotOptimize(real6::tryTrunc(o.quotients[i]));
+        benchmark::DoNotOptimize(trigroups::trunc(o.quotients[i]));
     });
 }
 BENCHMARK(trunc);
 
 void compare(benchmark::State& state) {
     runOverOperands(state, [](const Operands& o, std::size_t i) {
-        benchmark::DoNotOptimize(real6::orderOf(o.quotients[i], o.wholeQuotients[i]));
+        benchmark::DoNotOptimize(trigroups::compare(o.quotients[i], o.wholeQuotients[i]));
     });
 }
 BENCHMARK(compare);
 
 void sqrtOfInteger(benchmark::State& state) {
     runOverOperands(state, [](const Operands& o, std::size_t i) {
-        benchmark::DoNotOptimize(real6::trySqrt(real6::exactFromInt32(o.dividends[i])));
+        benchmark::DoNotOptimize(trigroups::sqrt(trigroups::fromInt32(o.dividends[i])));
     });
 }
 BENCHMARK(sqrtOfInteger);

@@ -1,28 +1,33 @@
-# Run by cpack on each package's staged tree before it is packed (CPACK_PRE_BUILD_SCRIPTS).
-# Every package: the programs lose the .comment section, which holds only the compilers' names,
-# and every folder and file gets its mode from here, not from the builder.
-# The .deb also gets what Debian's tools expect: manual pages compressed with gzip -9n, the
-# copyright file in the machine-readable format in place of LICENSE, an upstream and a Debian
-# changelog in place of CHANGELOG.md, and the lintian overrides.
-
-cmake_path(SET root NORMALIZE
-  "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/${CPACK_PACKAGING_INSTALL_PREFIX}")
-set(docdir "${root}/${CPACK_TRIGROUPS_DOCDIR}")
+# Run by cpack on the staged trees before they are packed (CPACK_PRE_BUILD_SCRIPTS): one tree
+# for an archive, one for each component's .deb. Every package: the programs lose the .comment
+# section, which holds only the compilers' names, and the static libraries' objects their
+# .comment and .note sections, which Debian's tools ask to strip, and the intermediate code of
+# GCC's link-time optimisation, which only the build's own programs use; and every folder and
+# file gets its mode from here, not from the builder. Each .deb also gets what
+# Debian's tools expect: manual pages compressed with gzip -9n, a documentation folder named
+# after the package with the copyright file in the machine-readable format in place of
+# LICENSE, an upstream and a Debian changelog in place of CHANGELOG.md, and its lintian
+# overrides.
 
 function(run)
   execute_process(COMMAND ${ARGN} COMMAND_ERROR_IS_FATAL ANY)
 endfunction()
 
-function(remove_comment_sections)
+function(remove_comment_sections root)
   if(NOT CPACK_TRIGROUPS_EXECUTABLE_FORMAT STREQUAL "ELF")
     return()
   endif()
   if(NOT CPACK_TRIGROUPS_OBJCOPY)
-    message(FATAL_ERROR "no objcopy to remove the programs' .comment sections with")
+    message(FATAL_ERROR "no objcopy to remove the .comment sections with")
   endif()
   file(GLOB programs "${root}/${CPACK_TRIGROUPS_BINDIR}/*")
   foreach(program IN LISTS programs)
     run(${CPACK_TRIGROUPS_OBJCOPY} --remove-section=.comment ${program})
+  endforeach()
+  file(GLOB archives "${root}/${CPACK_TRIGROUPS_LIBDIR}/*.a")
+  foreach(archive IN LISTS archives)
+    run(${CPACK_TRIGROUPS_OBJCOPY} --remove-section=.comment --remove-section=.note
+      --remove-section=.gnu.lto_* ${archive})
   endforeach()
 endfunction()
 
@@ -120,16 +125,21 @@ endfunction()
 
 # The modes of Debian's packages, whatever the builder's umask and the sources' modes (a tree
 # from git archive, unpacked by root, has files of mode 0664, which a copy keeps): folders and
-# the programs 0755, every other file 0644. Last, after every file has been staged.
+# the programs 0755, every other file 0644. Last, after every file has been staged; each root
+# given is a staged tree whose bin folder holds programs.
 function(set_modes)
   file(GLOB_RECURSE entries LIST_DIRECTORIES true "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/*")
-  cmake_path(SET bindir NORMALIZE "${root}/${CPACK_TRIGROUPS_BINDIR}")
+  set(bindirs)
+  foreach(root IN LISTS ARGN)
+    cmake_path(SET bindir NORMALIZE "${root}/${CPACK_TRIGROUPS_BINDIR}")
+    list(APPEND bindirs "${bindir}")
+  endforeach()
   set(executable)
   set(readable)
   foreach(entry IN LISTS entries)
     cmake_path(GET entry PARENT_PATH folder)
     cmake_path(NORMAL_PATH folder)
-    if(IS_DIRECTORY "${entry}" OR folder STREQUAL bindir)
+    if(IS_DIRECTORY "${entry}" OR folder IN_LIST bindirs)
       list(APPEND executable "${entry}")
     else()
       list(APPEND readable "${entry}")
@@ -144,14 +154,17 @@ function(set_modes)
   endif()
 endfunction()
 
-remove_comment_sections()
-
-if(CPACK_GENERATOR STREQUAL "DEB")
+# What Debian's tools expect of the .deb named package, staged at root.
+function(finish_debian_tree root package)
   file(GLOB pages "${root}/${CPACK_TRIGROUPS_MANDIR}/man*/*")
   foreach(page IN LISTS pages)
     compress(${page})
   endforeach()
 
+  set(docdir "${root}/${CPACK_TRIGROUPS_DATADIR}/doc/${package}")
+  if(NOT "${root}/${CPACK_TRIGROUPS_DOCDIR}" STREQUAL docdir)
+    file(RENAME "${root}/${CPACK_TRIGROUPS_DOCDIR}" ${docdir})
+  endif()
   write_copyright(${docdir}/LICENSE ${docdir}/copyright)
   file(REMOVE ${docdir}/LICENSE)
   write_debian_changelog(${docdir}/CHANGELOG.md ${docdir}/changelog.Debian)
@@ -161,7 +174,23 @@ if(CPACK_GENERATOR STREQUAL "DEB")
 
   set(overrides "${root}/${CPACK_TRIGROUPS_DATADIR}/lintian/overrides")
   file(MAKE_DIRECTORY ${overrides})
-  file(COPY_FILE ${CPACK_TRIGROUPS_LINTIAN_OVERRIDES} ${overrides}/${CPACK_PACKAGE_NAME})
+  file(COPY_FILE ${CPACK_TRIGROUPS_LINTIAN_OVERRIDES}/${package}.lintian-overrides
+    ${overrides}/${package})
+endfunction()
+
+set(roots)
+if(CPACK_GENERATOR STREQUAL "DEB")
+  foreach(component IN LISTS CPACK_COMPONENTS_ALL)
+    cmake_path(SET root NORMALIZE "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/${component}/${CPACK_PACKAGING_INSTALL_PREFIX}")
+    string(TOUPPER ${component} name)
+    remove_comment_sections(${root})
+    finish_debian_tree(${root} ${CPACK_DEBIAN_${name}_PACKAGE_NAME})
+    list(APPEND roots "${root}")
+  endforeach()
+else()
+  cmake_path(SET root NORMALIZE "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/${CPACK_PACKAGING_INSTALL_PREFIX}")
+  remove_comment_sections(${root})
+  list(APPEND roots "${root}")
 endif()
 
-set_modes()
+set_modes(${roots})

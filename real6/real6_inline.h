@@ -1,12 +1,12 @@
-// The hot Real6 operations (exactFromInt32, orderOf, tryTrunc, tryDivide, tryAdd, trySubtract,
-// trySqrt) defined inline so that callers in other libraries inline them; included by real6.h
-// only.
+// The steps of the Real6 operations on the integer form of the layout, inline so that the
+// program's hot paths inline them: the program-facing operations (real6_checked.h) and the
+// loops over integer operands (real6_int_operands.h). The installed operations
+// (trigroups/real6/arithmetic.h) are the same steps, called out of line.
 #pragma once
 
 #include <bit>
 #include <cstdint>
 
-#include "real6/real6.h"
 #include "real6/real6_layout.h"
 
 namespace trigroups::real6 {
@@ -102,6 +102,19 @@ constexpr BitsResult addBits(Bits a, Bits b) noexcept {
     return roundAndPack(exponent - normaliseSteps, sign, window << normaliseShift, kGuardBits);
 }
 
+constexpr BitsResult multiplyBits(Bits a, Bits b) noexcept {
+    if (exponentOf(a) == 0 || exponentOf(b) == 0) {
+        return success(0);
+    }
+    const UInt128 product = static_cast<UInt128>(significandOf(a)) * significandOf(b);
+    // A product of 80 bits keeps its top 40, one of 79 bits its top 40 below bit 79.
+    const std::uint32_t wideProduct = (product >> (2U * kSignificandBits - 1U)) != 0 ? 1U : 0U;
+    const std::int32_t exponent =
+        static_cast<std::int32_t>(exponentOf(a) + exponentOf(b) + wideProduct) -
+        static_cast<std::int32_t>(kExponentBias);
+    return roundAndPack(exponent, signOf(a) ^ signOf(b), product, kFractionBits + wideProduct);
+}
+
 // One quotient bit beyond the significand decides the rounding of a quotient; it has no exact
 // half, so rounding its floor half up is rounding to nearest.
 inline constexpr std::uint32_t kQuotientRoundingBits = 1;
@@ -176,33 +189,5 @@ constexpr BitsResult sqrtBits(Bits a) noexcept {
 }
 
 }  // namespace detail
-
-inline constexpr Real6 exactFromInt32(std::int32_t n) noexcept {
-    return storeBits(fromInt32Bits(n));
-}
-
-inline constexpr Real6Result tryAdd(Real6 a, Real6 b) noexcept {
-    return toResult(detail::addBits(loadBits(a), loadBits(b)));
-}
-
-inline constexpr Real6Result trySubtract(Real6 a, Real6 b) noexcept {
-    return toResult(detail::addBits(loadBits(a), loadBits(b) ^ kSignBit));
-}
-
-inline constexpr Real6Result tryDivide(Real6 a, Real6 b) noexcept {
-    return toResult(detail::divideBits(loadBits(a), loadBits(b)));
-}
-
-inline constexpr Real6Order orderOf(Real6 a, Real6 b) noexcept {
-    return detail::compareBits(loadBits(a), loadBits(b));
-}
-
-inline constexpr Int32Result tryTrunc(Real6 a) noexcept {
-    return truncBits(loadBits(a));
-}
-
-inline constexpr Real6Result trySqrt(Real6 a) noexcept {
-    return toResult(detail::sqrtBits(loadBits(a)));
-}
 
 }  // namespace trigroups::real6

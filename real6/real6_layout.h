@@ -1,7 +1,8 @@
 // The six-byte layout of Real6 and the one rounding step, for the code that works on its
-// fields: the arithmetic, the decimal output and the tools that read or build six bytes. The
-// fields are read and written here only: load, store, the field accessors and pack; every
-// rounding operation ends in roundAndPack.
+// fields: the arithmetic, the decimal output, the texts and the conversions, and real6-calc's
+// decode and dump. The fields are read and written here only: load, store, the field
+// accessors and pack; every rounding operation ends in roundAndPack. Not installed: the
+// library's users see the bytes and the operations only.
 #pragma once
 
 #include <bit>
@@ -9,7 +10,7 @@
 #include <cstring>
 #include <type_traits>
 
-#include "real6/real6_types.h"
+#include "trigroups/real6/types.h"
 
 namespace trigroups::real6 {
 

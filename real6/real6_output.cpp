@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "real6/real6_inline.h"
 #include "real6/real6_layout.h"
 
 namespace trigroups::real6 {
@@ -24,7 +25,7 @@ const std::array<Real6, kPowersOfTenCount> powersOfTen = {{
 
 namespace {
 
-constexpr Real6 kTen = exactFromInt32(10);
+constexpr Real6 kTen = storeBits(fromInt32Bits(10));
 
 constexpr std::uint8_t kMinus = '-';
 constexpr std::uint8_t kPlus = '+';

@@ -1,10 +1,10 @@
 #include "tools/calc_messages.h"
 
 #include <algorithm>
-#include <array>
 #include <cstddef>
 #include <cstring>
 
+#include "real6/real6_text_digits.h"
 #include "tools/calc_streams.h"
 
 namespace trigroups::calc {
@@ -12,12 +12,10 @@ namespace trigroups::calc {
 namespace {
 
 void appendEscape(std::string& out, char c) {
-    static constexpr std::array<char, 16> kDigits{'0', '1', '2', '3', '4', '5', '6', '7',
-                                                  '8', '9', 'A', 'B', 'C', 'D', 'E', 'F'};
     const auto byte = static_cast<unsigned char>(c);
     out += "\\x";
-    out += kDigits[byte >> 4U];
-    out += kDigits[byte & 0xFU];
+    out += real6::digits::kUpperHex[byte >> 4U];
+    out += real6::digits::kUpperHex[byte & 0xFU];
 }
 
 bool isContinuation(char c) {

@@ -7,10 +7,12 @@
 #include <optional>
 #include <string>
 
+#include "real6/real6_layout.h"
+#include "real6/real6_text_digits.h"
 #include "tools/calc_messages.h"
 #include "tools/real6_calc_commands.h"
 #include "tools/real6_calc_verbs.h"
-#include "tools/real6_formats.h"
+#include "trigroups/real6/text.h"
 
 namespace trigroups::calc {
 namespace {
@@ -18,7 +20,7 @@ namespace {
 constexpr std::uint64_t kValueBytes = 6;
 
 struct DumpRequest {
-    ValueFormat format = shortestText;
+    ValueFormat format = real6::writeShortest;
     std::uint64_t offset = 0;
     std::uint64_t stride = kValueBytes;
     std::uint64_t count = std::numeric_limits<std::uint64_t>::max();
@@ -33,14 +35,11 @@ std::optional<std::uint64_t> parseCount(std::string_view text) {
     }
     std::uint64_t value = 0;
     for (const char c : text) {
-        if (c < '0' || c > '9') {
+        const std::optional<std::uint32_t> digit = real6::digits::decimalValue(c);
+        if (!digit || value > (kMost - *digit) / 10U) {
             return std::nullopt;
         }
-        const auto digit = static_cast<std::uint64_t>(c - '0');
-        if (value > (kMost - digit) / 10U) {
-            return std::nullopt;
-        }
-        value = value * 10U + digit;
+        value = value * 10U + *digit;
     }
     return value;
 }
@@ -132,34 +131,26 @@ ParsedRequest parseDumpArguments(Arguments arguments) {
     return parsed;
 }
 
-// Appends the decimal digits of value.
-char* putDecimal(char* at, std::uint64_t value) {
-    std::array<char, 20> reversed{};
-    std::size_t count = 0;
-    do {
-        reversed[count++] = static_cast<char>('0' + value % 10U);
-        value /= 10U;
-    } while (value != 0);
-    while (count > 0) {
-        *at++ = reversed[--count];
-    }
-    return at;
+// Bits beside an exponent byte of 0, which every format but hex ignores.
+bool hasJunkBits(Real6 value) {
+    const real6::Bits bits = real6::loadBits(value);
+    return real6::exponentOf(bits) == 0 && bits != 0;
 }
 
 // Writes the value's text in place and gives the end.
 char* putFormatted(char* at, ValueFormat format, Real6 value) {
-    return at + format(value, ValueTextArea(at, kValueTextCapacity));
+    return at + format(value, real6::TextArea(at, real6::kLongestText));
 }
 
 void writeValueLine(std::uint64_t offset, Real6 value, ValueFormat format, OutputStream& output) {
     // An offset, the hexadecimal digits, the value and " junk", with blanks between; each text
     // is given a whole area, though it fills less.
     constexpr std::size_t kLongestValueLine =
-        20 + 1 + kValueTextCapacity + 1 + kValueTextCapacity + 6;
+        20 + 1 + real6::kLongestText + 1 + real6::kLongestText + 6;
     char* const line = output.reserve(kLongestValueLine);
-    char* at = putDecimal(line, offset);
+    char* at = real6::digits::writeDecimal(line, offset);
     *at++ = ' ';
-    at = putFormatted(at, hexText, value);
+    at = putFormatted(at, real6::writeHexBytes, value);
     *at++ = ' ';
     at = putFormatted(at, format, value);
     if (hasJunkBits(value)) {

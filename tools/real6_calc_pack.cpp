@@ -6,7 +6,7 @@
 #include "tools/calc_messages.h"
 #include "tools/real6_calc_commands.h"
 #include "tools/real6_calc_protocol.h"
-#include "tools/real6_exact.h"
+#include "trigroups/real6/text.h"
 
 namespace trigroups::calc {
 namespace {
@@ -37,14 +37,14 @@ PackedValue valueOfLine(std::string_view line) {
         return PackedValue{std::nullopt, "an empty line, where a value was expected"};
     }
     if (text.front() == '#') {
-        const std::optional<Real6> bytes = parseReal6(text.substr(1));
+        const std::optional<Real6> bytes = real6::parseHexBytes(text.substr(1));
         if (!bytes) {
             return PackedValue{std::nullopt,
                                "expected # and 12 hexadecimal digits: " + quoted(text)};
         }
         return PackedValue{bytes, {}};
     }
-    const std::optional<Real6Result> nearest = nearestReal6(text);
+    const std::optional<Real6Result> nearest = real6::parse(text);
     if (!nearest) {
         return PackedValue{std::nullopt, std::string(kNearestSyntax) + ": " + quoted(text)};
     }

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "real6/real6.h"
+#include "trigroups/real6/text.h"
 
 namespace trigroups::calc {
 
@@ -24,8 +25,11 @@ CalcAnswer answerCalcLine(std::string_view input);
 // words at all are an empty line.
 CalcAnswer answerCalcWords(std::span<const std::string_view> words);
 
-// Twelve hexadecimal digits, byte 0 first, in either case.
-std::optional<Real6> parseReal6(std::string_view word);
+// What nearest reads, as its reason says when a text is not that: what real6::parse reads.
+inline constexpr std::string_view kNearestSyntax =
+    "expected a decimal such as 12, -1.5, .5, 5. or 2.5e-3, or a hexfloat such as 0x1.8p+1, "
+    "of at most 1000 digits";
+static_assert(real6::kMostParsedDigits == 1000, "kNearestSyntax names the limit");
 
 // The output line of "writeReal A W D": the bytes writeReal(A, W, D) places in the writer.
 std::string writeRealLine(Real6 value, std::int16_t width, std::int16_t decimals);

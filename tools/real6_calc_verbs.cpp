@@ -6,24 +6,13 @@
 #include <string>
 #include <utility>
 
+#include "real6/real6_layout.h"
+#include "real6/real6_text_digits.h"
 #include "tools/calc_messages.h"
-#include "tools/real6_exact.h"
+#include "trigroups/real6/text.h"
 
 namespace trigroups::calc {
 namespace {
-
-std::optional<std::uint32_t> hexDigitValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return static_cast<std::uint32_t>(c - '0');
-    }
-    if (c >= 'A' && c <= 'F') {
-        return static_cast<std::uint32_t>(c - 'A' + 10);
-    }
-    if (c >= 'a' && c <= 'f') {
-        return static_cast<std::uint32_t>(c - 'a' + 10);
-    }
-    return std::nullopt;
-}
 
 // A decimal with an optional sign, within least..most.
 std::optional<std::int64_t> parseDecimal(std::string_view word, std::int64_t least,
@@ -39,10 +28,11 @@ std::optional<std::int64_t> parseDecimal(std::string_view word, std::int64_t lea
     constexpr std::int64_t kBeyondAnyLimit = std::int64_t{1} << 40;
     std::int64_t magnitude = 0;
     for (const char c : word) {
-        if (c < '0' || c > '9') {
+        const std::optional<std::uint32_t> digit = real6::digits::decimalValue(c);
+        if (!digit) {
             return std::nullopt;
         }
-        magnitude = magnitude * 10 + (c - '0');
+        magnitude = magnitude * 10 + *digit;
         if (magnitude > kBeyondAnyLimit) {
             return std::nullopt;
         }
@@ -59,7 +49,7 @@ std::string errorText(std::uint16_t error) {
 }
 
 std::string resultText(Real6Result result) {
-    return result.error != 0 ? errorText(result.error) : formattedText(hexText, result.value);
+    return result.error != 0 ? errorText(result.error) : real6::toHexBytes(result.value);
 }
 
 std::string orderText(Real6Order order) {
@@ -97,7 +87,7 @@ template <std::size_t count, typename Answer>
 CalcAnswer withReals(Operands operands, Answer answer) {
     std::array<Real6, count> values{};
     for (std::size_t i = 0; i < count; ++i) {
-        const std::optional<Real6> value = parseReal6(operands[i]);
+        const std::optional<Real6> value = real6::parseHexBytes(operands[i]);
         if (!value) {
             return invalid("not 12 hexadecimal digits: " + quoted(operands[i]));
         }
@@ -141,12 +131,34 @@ CalcAnswer answerWriteReal(const CalcVerb& /*verb*/, Operands operands) {
     });
 }
 
+// "+ exponent 130 fraction 0x4000000000 = 3": the stored fields and every digit of the value.
+std::string decodeText(Real6 value) {
+    const real6::Bits bits = real6::loadBits(value);
+    const bool negative = real6::signOf(bits) != 0;
+    const std::uint32_t exponentByte = real6::exponentOf(bits);
+    const std::uint64_t fraction = real6::fractionOf(bits);
+    std::string line = negative ? "-" : "+";
+    line += " exponent " + std::to_string(exponentByte) + " fraction 0x";
+    // The 39 bits as ten digits, the top one of three bits.
+    for (std::uint32_t shift = 36;; shift -= 4) {
+        line += real6::digits::kUpperHex[(fraction >> shift) & 0xFU];
+        if (shift == 0) {
+            break;
+        }
+    }
+    if (exponentByte == 0) {
+        return line + (negative || fraction != 0 ? " = 0 (exponent 0: zero, other bits ignored)"
+                                                 : " = 0 (zero)");
+    }
+    return line + " = " + real6::toExact(value);
+}
+
 CalcAnswer answerDecode(const CalcVerb& /*verb*/, Operands operands) {
     return withReals<1>(operands, [](const auto& v) { return answered(decodeText(v[0])); });
 }
 
 CalcAnswer answerNearest(const CalcVerb& /*verb*/, Operands operands) {
-    const std::optional<Real6Result> result = nearestReal6(operands[0]);
+    const std::optional<Real6Result> result = real6::parse(operands[0]);
     if (!result) {
         return invalid(std::string(kNearestSyntax) + ": " + quoted(operands[0]));
     }
@@ -154,8 +166,10 @@ CalcAnswer answerNearest(const CalcVerb& /*verb*/, Operands operands) {
 }
 
 CalcAnswer answerInFormat(const CalcVerb& verb, Operands operands) {
-    return withReals<1>(
-        operands, [&verb](const auto& v) { return answered(formattedText(verb.format, v[0])); });
+    return withReals<1>(operands, [&verb](const auto& v) {
+        std::array<char, real6::kLongestText> area{};
+        return answered(std::string(area.data(), verb.format(v[0], area)));
+    });
 }
 
 constexpr std::array kCalcVerbs{
@@ -174,30 +188,15 @@ constexpr std::array kCalcVerbs{
     CalcVerb{"nearest", 1, "D", "the Real6 nearest the decimal or hexfloat D, or error 205",
              answerNearest},
     CalcVerb{"shortest", 1, "A", "the shortest decimal that nearest reads back as A",
-             answerInFormat, shortestText},
-    CalcVerb{"exact", 1, "A", "every digit of the decimal value of A", answerInFormat, exactText},
+             answerInFormat, real6::writeShortest},
+    CalcVerb{"exact", 1, "A", "every digit of the decimal value of A", answerInFormat,
+             real6::writeExact},
     CalcVerb{"hexfloat", 1, "A", "A exactly in C's %a form, such as 0x1.8p+1", answerInFormat,
-             hexFloatText},
-    CalcVerb{"hex", 1, "A", "the 12 hexadecimal digits of A", answerInFormat, hexText},
+             real6::writeHexfloat},
+    CalcVerb{"hex", 1, "A", "the 12 hexadecimal digits of A", answerInFormat, real6::writeHexBytes},
 };
 
 }  // namespace
-
-std::optional<Real6> parseReal6(std::string_view word) {
-    if (word.size() != 12) {
-        return std::nullopt;
-    }
-    Real6 value;
-    for (std::size_t i = 0; i < 6; ++i) {
-        const auto high = hexDigitValue(word[2 * i]);
-        const auto low = hexDigitValue(word[2 * i + 1]);
-        if (!high || !low) {
-            return std::nullopt;
-        }
-        value.bytes[i] = static_cast<std::uint8_t>(*high * 16U + *low);
-    }
-    return value;
-}
 
 std::span<const CalcVerb> calcVerbs() {
     return kCalcVerbs;

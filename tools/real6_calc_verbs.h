@@ -8,11 +8,14 @@
 #include <string_view>
 
 #include "tools/real6_calc_protocol.h"
-#include "tools/real6_formats.h"
+#include "trigroups/real6/text.h"
 
 namespace trigroups::calc {
 
 using Operands = std::span<const std::string_view>;
+
+// A text of a Real6 as the library writes it in place: shortest, exact, hexfloat or hex.
+using ValueFormat = std::size_t (*)(Real6 value, real6::TextArea area) noexcept;
 
 struct CalcVerb;
 // Called with exactly the verb's number of operands.

@@ -45,6 +45,9 @@ inline Real6 real6FromHex(std::string_view text) {
     return x;
 }
 
+// Beside the type, where GoogleTest looks for them.
+namespace real6 {
+
 inline void PrintTo(const Real6& x, std::ostream* out) {
     static constexpr char kDigits[] = "0123456789ABCDEF";
     for (std::size_t i = 0; i < 6; ++i) {
@@ -66,5 +69,7 @@ inline void PrintTo(const Real6Result& r, std::ostream* out) {
 inline bool operator==(const Real6Result& a, const Real6Result& b) {
     return a.error == b.error && (a.error != 0 || a.value == b.value);
 }
+
+}  // namespace real6
 
 }  // namespace trigroups

@@ -76,6 +76,11 @@ run "dump of line-end bytes from a pipe" 0 "" \
     'cat "$work/line-end-bytes.bin" | "$tool" dump --format=hex'
 expectOutput "dump of line-end bytes from a pipe" \
     '0 810000000D0A 810000000D0A\n6 1A0000000000 1A0000000000\n'
+# Zeros with one other bit set, the lowest fraction bit and the sign, are junk; six zero bytes
+# are not.
+printf '\0\1\0\0\0\0\0\0\0\0\0\200\0\0\0\0\0\0' >"$work/zeros.bin"
+run "dump of zeros" 0 "" '"$tool" dump "$work/zeros.bin"'
+expectOutput "dump of zeros" '0 000100000000 0 junk\n6 000000000080 0 junk\n12 000000000000 0\n'
 # Records of 12 bytes with the value at byte 6, from a pipe and from a file.
 run "dump records" 0 "" 'cat "$work/values.bin" | "$tool" dump --offset=6 --stride=12'
 expectOutput "dump records" '6 7DCDCCCCCC4C 0.1\n18 8200000000C0 -3\n'

@@ -1,8 +1,8 @@
 // The definition of a Real6's shortest decimal, checked with exact integers of their own and
-// nothing of tools/: a decimal d * 10^j stands for the Real6 M * 2^q (q = exponent byte - 168)
-// when it lies in [(4M - 2) * 2^(q-2), (4M + 2) * 2^(q-2)), with 4M - 1 below for M = 2^39;
-// it is the shortest when no decimal with fewer significant digits lies there, and of those
-// the nearest to the value, an even last digit taking a tie.
+// nothing of the library's texts: a decimal d * 10^j stands for the Real6 M * 2^q
+// (q = exponent byte - 168) when it lies in [(4M - 2) * 2^(q-2), (4M + 2) * 2^(q-2)), with
+// 4M - 1 below for M = 2^39; it is the shortest when no decimal with fewer significant digits
+// lies there, and of those the nearest to the value, an even last digit taking a tie.
 #pragma once
 
 #include <array>

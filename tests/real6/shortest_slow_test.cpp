@@ -5,11 +5,11 @@
 
 #include <cstdint>
 
+#include "real6/real6_shortest.h"
+#include "tests/real6/shortest_oracle.h"
+#include "tests/real6/shortest_runs.h"
 #include "tests/support/real6_exact.h"
 #include "tests/support/real6_hex.h"
-#include "tests/tools/shortest_oracle.h"
-#include "tests/tools/shortest_runs.h"
-#include "tools/real6_shortest.h"
 
 namespace trigroups {
 namespace {
@@ -18,7 +18,7 @@ TEST(ShortestSlow, EveryValueOfTheHardestRunsIsTheShortest) {
     const oracle::RunFailures failures =
         oracle::checkRuns(oracle::hardestRuns(std::uint64_t{1} << 24U), [](std::uint64_t count) {
             const Real6 value = fromMagnitudeCount(count, false);
-            const calc::ShortestDecimal decimal = calc::shortestDecimal(value);
+            const real6::ShortestDecimal decimal = real6::shortestDecimal(value);
             return oracle::shortestProblem(value, decimal.digits, decimal.exponent);
         });
     EXPECT_EQ(failures.checked, 79U << 24U);

@@ -1,13 +1,10 @@
-#include "tools/real6_shortest.h"
+#include "real6/real6_shortest.h"
 
 #include <cstdint>
 
-namespace trigroups::calc {
+namespace trigroups::real6 {
 namespace shortest {
 namespace {
-
-// value = significand * 2^(exponent byte - this)
-constexpr std::int32_t kBinaryPowerOffset = kIntegerExponentOffset;
 
 constexpr UInt128 powerOf(std::uint64_t base, std::uint32_t exponent) {
     UInt128 power = 1;
@@ -49,7 +46,8 @@ constexpr UInt128 ceilPowerOfTwoOver(std::uint32_t power, std::uint64_t divisor)
 
 // The interval's width is 2^q, or 3 * 2^(q - 2) for the lowest significand.
 constexpr DecimalScale scaleFor(std::uint32_t exponentByte, bool lowestSignificand) {
-    const std::int32_t q = static_cast<std::int32_t>(exponentByte) - kBinaryPowerOffset;
+    const std::int32_t q = static_cast<std::int32_t>(exponentByte) -
+                           static_cast<std::int32_t>(kIntegerSignificandExponent);
     const std::uint64_t threes = lowestSignificand ? 3U : 1U;
     const std::int32_t twos = lowestSignificand ? q - 2 : q;
     // A first guess of floor(q * log10(2)), then exact steps to floor(log10(width)).
@@ -75,7 +73,7 @@ constexpr DecimalScale scaleFor(std::uint32_t exponentByte, bool lowestSignifica
 
 constexpr DecimalScales scalesFor(bool lowestSignificand) {
     DecimalScales scales{};
-    for (std::uint32_t exponentByte = 1; exponentByte < 256U; ++exponentByte) {
+    for (std::uint32_t exponentByte = 1; exponentByte < scales.size(); ++exponentByte) {
         scales[exponentByte] = scaleFor(exponentByte, lowestSignificand);
     }
     return scales;
@@ -126,14 +124,16 @@ bool isWhole(const Scaled& x, const DecimalScale& scale) noexcept {
 }  // namespace
 
 ShortestDecimal shortestDecimal(Real6 value) noexcept {
-    const Real6Fields fields = fieldsOf(value);
-    if (fields.exponentByte == 0) {
+    const Bits bits = loadBits(value);
+    const std::uint32_t exponentByte = exponentOf(bits);
+    if (exponentByte == 0) {
         return ShortestDecimal{0, 0};
     }
-    const bool lowest = fields.significand == kHiddenBit;
-    const DecimalScale& scale = lowest ? shortest::kLowestSignificandScales[fields.exponentByte]
-                                       : shortest::kInteriorScales[fields.exponentByte];
-    const std::uint64_t middle = 4U * fields.significand;
+    const std::uint64_t significand = significandOf(bits);
+    const bool lowest = significand == kHiddenBit;
+    const DecimalScale& scale = lowest ? shortest::kLowestSignificandScales[exponentByte]
+                                       : shortest::kInteriorScales[exponentByte];
+    const std::uint64_t middle = 4U * significand;
     const Scaled low = scaled(middle - (lowest ? 1U : 2U), scale);
     const Scaled mid = scaled(middle, scale);
     const Scaled high = scaled(middle + 2U, scale);
@@ -168,4 +168,4 @@ ShortestDecimal shortestDecimal(Real6 value) noexcept {
     return ShortestDecimal{digits, exponent};
 }
 
-}  // namespace trigroups::calc
+}  // namespace trigroups::real6

@@ -13,9 +13,9 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/real6/shortest_oracle.h"
 #include "tests/support/for_each_slot.h"
 #include "tests/support/real6_exact.h"
-#include "tests/tools/shortest_oracle.h"
 
 namespace trigroups::oracle {
 

@@ -1,7 +1,7 @@
-// decode and nearest against decimal arithmetic done here on digit strings: decode writes
-// the exact value of every sampled pattern, nearest gives each decoded value back unchanged,
-// and for sampled decimals nearest lies between the midpoints around its result (an exact
-// midpoint going away from zero).
+// The exact text and parse against decimal arithmetic done here on digit strings: toExact
+// writes the exact value of every sampled pattern, parse gives each such text back unchanged,
+// and for sampled decimals parse lies between the midpoints around its result (an exact
+// midpoint going away from zero), with error 205 and zero past the two thresholds.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -10,15 +10,15 @@
 #include <string>
 #include <string_view>
 
+#include "tests/support/real6_exact.h"
+#include "tests/support/real6_hex.h"
 #include "tests/support/sample_density.h"
-#include "tools/real6_calc_protocol.h"
+#include "trigroups/real6/text.h"
 
 namespace trigroups {
 namespace {
 
 constexpr std::uint32_t kSamples = kSampleDensely ? 20'000 : 2'000;
-
-constexpr std::uint64_t kHiddenBit = std::uint64_t{1} << 39U;
 
 // A non-negative decimal: digits * 10^-decimals.
 struct Decimal {
@@ -38,7 +38,7 @@ void multiplyDigits(std::string& digits, std::uint32_t factor) {
     }
 }
 
-// value * 2^power written out exactly, as the calculator writes it.
+// value * 2^power written out exactly, as toExact writes it.
 std::string dyadicDecimal(std::uint64_t value, std::int32_t power) {
     std::string digits = std::to_string(value);
     if (power >= 0) {
@@ -108,62 +108,30 @@ std::int32_t compareMagnitudes(std::string_view a, std::string_view b) {
     return order < 0 ? -1 : (order > 0 ? 1 : 0);
 }
 
-std::string hexOf(std::uint8_t exponent, std::uint64_t fraction, bool negative) {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    std::string text;
-    for (std::size_t i = 0; i < 6; ++i) {
-        std::uint32_t byte =
-            i == 0 ? exponent : static_cast<std::uint32_t>(fraction >> (8 * (i - 1)));
-        if (i == 5 && negative) {
-            byte |= 0x80U;
-        }
-        text += kDigits[(byte >> 4U) & 0xFU];
-        text += kDigits[byte & 0xFU];
-    }
-    return text;
+// parse of a text that must be a number.
+Real6Result parsed(const std::string& text) {
+    const std::optional<Real6Result> result = real6::parse(text);
+    EXPECT_TRUE(result.has_value()) << text;
+    return result.value_or(Real6Result{Real6{}, 0xFFFF});
 }
 
-struct Pattern {
-    std::uint32_t exponent;
-    std::uint64_t fraction;
-    bool negative;
-};
-
-Pattern patternOf(const std::string& hex) {
-    const std::uint64_t bytes = std::stoull(hex, nullptr, 16);
-    std::uint64_t fraction = 0;
-    for (std::uint32_t i = 1; i < 6; ++i) {
-        fraction |= ((bytes >> (8U * (5U - i))) & 0xFFU) << (8U * (i - 1));
-    }
-    return Pattern{static_cast<std::uint32_t>(bytes >> 40U), fraction & (kHiddenBit - 1U),
-                   (fraction & kHiddenBit) != 0};
-}
-
-std::string answer(const std::string& line) {
-    const calc::CalcAnswer result = calc::answerCalcLine(line);
-    EXPECT_EQ(result.problem, "") << line;
-    return result.line;
-}
-
-std::string valueOfDecode(const std::string& line) {
-    const std::size_t equals = line.find(" = ");
-    return equals == std::string::npos ? line : line.substr(equals + 3);
-}
-
-TEST(DecodeNearest, EveryDecodedPatternComesBackThroughNearest) {
+TEST(ExactParse, EveryExactTextIsTheValueAndParsesBack) {
     std::mt19937_64 generator(11);
     for (std::uint32_t sample = 0; sample < kSamples; ++sample) {
         const auto exponent = static_cast<std::uint8_t>(1U + sample % 255U);
-        const std::uint64_t fraction = sample % 7U == 0 ? (sample % 2U == 0 ? 0 : kHiddenBit - 1U)
-                                                        : generator() & (kHiddenBit - 1U);
+        const std::uint64_t fraction = sample % 7U == 0
+                                           ? (sample % 2U == 0 ? 0 : kExactHiddenBit - 1U)
+                                           : generator() & (kExactHiddenBit - 1U);
         const bool negative = (generator() & 1U) != 0;
-        const std::string hex = hexOf(exponent, fraction, negative);
-        const std::string value = valueOfDecode(answer("decode " + hex));
-        const std::string expected =
-            (negative ? "-" : "") +
-            dyadicDecimal(kHiddenBit + fraction, static_cast<std::int32_t>(exponent) - 168);
-        ASSERT_EQ(value, expected) << hex;
-        ASSERT_EQ(answer("nearest " + value), hex) << value;
+        const Real6 value = real6FromParts(exponent, negative, fraction);
+        const std::string text = real6::toExact(value);
+        std::string expected =
+            dyadicDecimal(kExactHiddenBit + fraction, static_cast<std::int32_t>(exponent) - 168);
+        if (negative) {
+            expected.insert(expected.begin(), '-');
+        }
+        ASSERT_EQ(text, expected) << ::testing::PrintToString(value);
+        ASSERT_EQ(parsed(text), (Real6Result{value, 0})) << text;
     }
 }
 
@@ -176,39 +144,40 @@ struct Midpoints {
 Midpoints midpointsAround(std::uint32_t exponent, std::uint64_t significand) {
     const std::int32_t power = static_cast<std::int32_t>(exponent) - 168;
     // Below 2^k the values lie twice as close.
-    const std::string below = significand == kHiddenBit
+    const std::string below = significand == kExactHiddenBit
                                   ? dyadicDecimal(4U * significand - 1U, power - 2)
                                   : dyadicDecimal(2U * significand - 1U, power - 1);
     return Midpoints{below, dyadicDecimal(2U * significand + 1U, power - 1)};
 }
 
-// (2 - 2^-40) * 2^126 and (1 - 2^-41) * 2^-128: from here on nearest overflows or gives zero.
-const std::string kOverflowMidpoint = dyadicDecimal(2U * (2U * kHiddenBit - 1U) + 1U, 86);
-const std::string kZeroMidpoint = dyadicDecimal(4U * kHiddenBit - 1U, -169);
+// (2 - 2^-40) * 2^126 and (1 - 2^-41) * 2^-128: from here on parse overflows or gives zero.
+const std::string kOverflowMidpoint = dyadicDecimal(2U * (2U * kExactHiddenBit - 1U) + 1U, 86);
+const std::string kZeroMidpoint = dyadicDecimal(4U * kExactHiddenBit - 1U, -169);
 
 void expectNearestBetweenMidpoints(const std::string& decimal) {
     const bool negative = decimal.front() == '-';
     const std::string magnitude = negative ? decimal.substr(1) : decimal;
-    const std::string result = answer("nearest " + decimal);
-    if (result == "error 205") {
+    const Real6Result result = parsed(decimal);
+    const std::string shown = ::testing::PrintToString(result);
+    if (result.error != 0) {
+        EXPECT_EQ(result.error, kErrorRealOverflow) << decimal;
         EXPECT_GE(compareMagnitudes(magnitude, kOverflowMidpoint), 0) << decimal;
         return;
     }
-    ASSERT_EQ(result.size(), 12U) << decimal << " gives " << result;
-    const Pattern pattern = patternOf(result);
-    if (pattern.exponent == 0) {
-        EXPECT_EQ(result, "000000000000") << decimal;
+    const Real6 value = result.value;
+    if (value.bytes[0] == 0) {
+        EXPECT_EQ(value, Real6{}) << decimal;
         EXPECT_LT(compareMagnitudes(magnitude, kZeroMidpoint), 0) << decimal;
         return;
     }
-    EXPECT_EQ(pattern.negative, negative) << decimal;
+    EXPECT_EQ(signBitSet(value), negative) << decimal;
     EXPECT_LT(compareMagnitudes(magnitude, kOverflowMidpoint), 0) << decimal;
-    const Midpoints around = midpointsAround(pattern.exponent, kHiddenBit + pattern.fraction);
-    EXPECT_GE(compareMagnitudes(magnitude, around.below), 0) << decimal << " gives " << result;
-    EXPECT_LT(compareMagnitudes(magnitude, around.above), 0) << decimal << " gives " << result;
+    const Midpoints around = midpointsAround(value.bytes[0], kExactHiddenBit + fractionBits(value));
+    EXPECT_GE(compareMagnitudes(magnitude, around.below), 0) << decimal << " gives " << shown;
+    EXPECT_LT(compareMagnitudes(magnitude, around.above), 0) << decimal << " gives " << shown;
 }
 
-TEST(DecodeNearest, RandomDecimalsRoundToTheNearestValue) {
+TEST(ExactParse, RandomDecimalsRoundToTheNearestValue) {
     std::mt19937_64 generator(29);
     for (std::uint32_t sample = 0; sample < kSamples; ++sample) {
         std::string digits;
@@ -231,11 +200,11 @@ TEST(DecodeNearest, RandomDecimalsRoundToTheNearestValue) {
 }
 
 // Exact midpoints go away from zero; a hair either side of one goes to that side.
-TEST(DecodeNearest, MidpointsAndTheirNeighboursRoundCorrectly) {
+TEST(ExactParse, MidpointsAndTheirNeighboursRoundCorrectly) {
     std::mt19937_64 generator(41);
     for (std::uint32_t sample = 0; sample < kSamples / 4U; ++sample) {
         const auto exponent = static_cast<std::uint32_t>(1U + sample % 255U);
-        const std::uint64_t significand = kHiddenBit + (generator() & (kHiddenBit - 1U));
+        const std::uint64_t significand = kExactHiddenBit + (generator() & (kExactHiddenBit - 1U));
         const std::string above = midpointsAround(exponent, significand).above;
         expectNearestBetweenMidpoints(above);
         expectNearestBetweenMidpoints("-" + above);
