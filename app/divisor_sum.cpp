@@ -4,6 +4,7 @@
 
 #include "app/divisor_kernels.h"
 #include "app/divisor_term_counts.h"
+#include "app/error_sites.h"
 #include "console/console_streams.h"
 #include "console/termination.h"
 #include "real6/real6_checked.h"
@@ -25,7 +26,7 @@ constexpr Real6 kRealTwo{{0x82, 0, 0, 0, 0, 0}};
 // why), which the kernel decides for the whole range at once, a few terms ahead (termCounts).
 std::int32_t countDivisors(TermDivisorCounts& termCounts, ProgramState& state,
                            std::int32_t lastIndex, Real6 root) noexcept {
-    const std::int32_t lastTrialDivisor = trunc(root);
+    const std::int32_t lastTrialDivisor = trunc(root, locationOf(ErrorSite::rootTruncation));
     if (lastTrialDivisor < 2) {  // x = 3: the loop does not run
         state.trialDivisor = 2;
         return 2;
@@ -44,8 +45,8 @@ std::int32_t countDivisors(TermDivisorCounts& termCounts, ProgramState& state,
 }
 
 bool isEven(Real6 x) noexcept {
-    const Real6 half = divide(x, kRealTwo);
-    const std::int32_t whole = trunc(half);
+    const Real6 half = divide(x, kRealTwo, locationOf(ErrorSite::evenHalving));
+    const std::int32_t whole = trunc(half, locationOf(ErrorSite::evenTruncation));
     return compare(half, fromInt32(whole)) == Real6Order::equal;
 }
 
@@ -71,12 +72,13 @@ Real6 sumByDivisorThreshold(ProgramState& state, std::int32_t n, std::int32_t m)
             state.runningSum = wrappingAdd(state.runningSum, state.termIndex);
             const Real6 x = fromInt32(state.runningSum);
             // Past T(65535) the sum has wrapped negative, and this stops the run with 207.
-            const Real6 root = sqrt(x);
+            const Real6 root = sqrt(x, locationOf(ErrorSite::termPastTheRange));
             state.divisorCount = countDivisors(termCounts, state, lastIndex, root);
             if (state.divisorCount >= m) {
-                state.qualifyingSum = add(x, state.qualifyingSum);
+                state.qualifyingSum =
+                    add(x, state.qualifyingSum, locationOf(ErrorSite::qualifyingAddition));
             } else if (isEven(x)) {
-                state.evenSum = add(x, state.evenSum);
+                state.evenSum = add(x, state.evenSum, locationOf(ErrorSite::evenAddition));
             }
             if (state.termIndex == lastIndex) {
                 break;
@@ -93,7 +95,7 @@ void writeFirstAnswer(ProgramState& state) noexcept {
     ConsoleWriter& writer = consoleWriter();
     writeReal(writer, value, 1, 0);
     writer.endLine();
-    checkIo();
+    checkIo(locationOf(ErrorSite::firstAnswerLine));
 }
 
 }  // namespace trigroups

@@ -8,7 +8,6 @@
 
 #include "app/divisor_sum.h"
 #include "real6/real6.h"
-#include "real6/real6_checked.h"
 #include "tests/app/divisibility_sweep.h"
 #include "tests/support/real6_exact.h"
 
@@ -67,18 +66,18 @@ std::vector<std::int32_t> termCounts(const std::vector<std::int32_t>& counts) {
 // program's order and with its Real6 addition.
 Real6 sumFromExactCounts(const std::vector<std::int32_t>& termCount, std::int32_t n,
                          std::int32_t m) {
-    Real6 qualifying = m == 1 ? fromInt32(1) : Real6{};
+    Real6 qualifying = m == 1 ? real6::exactFromInt32(1) : Real6{};
     Real6 even{};
     for (std::int32_t index = 2; index <= n; ++index) {
         const std::uint32_t term = triangular(index);
-        const Real6 x = fromInt32(static_cast<std::int32_t>(term));
+        const Real6 x = real6::exactFromInt32(static_cast<std::int32_t>(term));
         if (termCount[static_cast<std::size_t>(index - 2)] >= m) {
-            qualifying = add(x, qualifying);
+            qualifying = real6::tryAdd(x, qualifying).value;
         } else if (term % 2U == 0) {
-            even = add(x, even);
+            even = real6::tryAdd(x, even).value;
         }
     }
-    return compare(qualifying, Real6{}) != Real6Order::equal ? qualifying : even;
+    return real6::orderOf(qualifying, Real6{}) != Real6Order::equal ? qualifying : even;
 }
 
 // At a threshold m a term's count decides whether the term joins the sum: a count found too

@@ -31,8 +31,8 @@ TEST(SlowRun, InitialOneIsLostInTheRounding) {
 }
 
 // Past 65535 the triangular number wraps negative and its square root stops the run: only
-// the message is written, from the same call whatever n is, the documented square root on
-// line 74 (004A) of app/divisor_sum.cpp (unit C596).
+// the message is written, from the same call whatever n is, with the pair that the table of
+// error locations gives that square root, C596:004A.
 TEST(SlowRun, TriangularNumberOutOfRangeStopsWith207) {
     const RunOutcome justPast = runWithInput("65536 1 1\r\n\r\n");
     const RunOutcome largest = runWithInput("2147483647 0 0\r\n\r\n", OutputKind::file);

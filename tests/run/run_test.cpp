@@ -104,9 +104,8 @@ RunOutcome runWithResetAfter(const std::string& firstLine) {
     return run.finish();
 }
 
-// The locations are the documented ones, unit 2421 being app/driver.cpp: the input
-// statement's checkIo on line 21 (0015) and the closing wait's on line 34 (0022). A line
-// added above a failing call changes them, and the README with them.
+// The locations are the documented ones, from the table of error locations: the input
+// statement's checkIo 2421:0015 and the closing wait's 2421:0022.
 TEST(RunErrorLocation, EachStatementFailsAtItsOwnPlace) {
     const RunOutcome malformed = runWithInput("x 4 7\r\n");
     const RunOutcome inputRefused = runWithInput("", InputKind::directory);
@@ -473,17 +472,33 @@ TEST(Terminal, CtrlCDuringTheComputationEndsItWithNothingWritten) {
     EXPECT_TRUE(sameSettings(run.currentSettings(), run.settingsBefore()));
 }
 
-// On a terminal the first answer's line is handed over on its own, four bytes; refused, it
-// stops the run at the checkIo after it, line 96 (0060) of app/divisor_sum.cpp (unit C596).
-// The refusal is a seccomp filter, which qemu-user does not install.
+// On a terminal each answer is handed over on its own: the first answer's line, four bytes, and
+// the second answer, 17. A refused hand-over stops the run at the checkIo of its statement,
+// with that call's pair of the table of error locations. The refusal is a seccomp filter, which
+// qemu-user does not install.
 #if TRIGROUPS_TESTS_RUN_NATIVELY
-TEST(Terminal, FirstAnswerRefusedStopsAtItsCheck) {
-    TerminalRun run(RefusedWrite{4, EIO});
+struct RefusedAnswer {
+    const char* name;
+    std::uint32_t size;
+    const char* written;
+    const char* location;
+};
+
+class TerminalRefusal : public testing::TestWithParam<RefusedAnswer> {};
+
+TEST_P(TerminalRefusal, StopsAtTheCheckOfItsStatement) {
+    const RefusedAnswer& c = GetParam();
+    TerminalRun run(RefusedWrite{c.size, EIO});
     run.type("5 4 7\r\r");
     const RunOutcome outcome = run.finish();
-    ASSERT_TRUE(endedWith(outcome, "", EIO));
-    EXPECT_EQ(errorLocation(outcome), "C596:0060");
+    ASSERT_TRUE(endedWith(outcome, c.written, EIO));
+    EXPECT_EQ(errorLocation(outcome), c.location);
 }
+
+INSTANTIATE_TEST_SUITE_P(Answers, TerminalRefusal,
+                         testing::Values(RefusedAnswer{"First", 4, "", "C596:0060"},
+                                         RefusedAnswer{"Second", 17, "31\r\n", "2421:001F"}),
+                         rowName<RefusedAnswer>);
 #endif
 
 TEST(Terminal, MalformedInputGivesTheMessage) {
