@@ -63,7 +63,7 @@ void checkIo(ErrorLocation where) noexcept {
 
 bool interruptWillEndTheRun() noexcept {
     // A request while the run is already ending changes nothing.
-    return platform::interruptRequested != 0 && !consoleState().terminationStarted;
+    return platform::interruptPending() && !consoleState().terminationStarted;
 }
 
 void actOnInterrupt() noexcept {

@@ -1,4 +1,5 @@
-// sumByDivisorThreshold: the first answer's sums and the divisor counts its trial loop finds.
+// sumByDivisorThreshold: the first answer's sums, the state its passes leave, its interrupt
+// polls and its stop past the 32-bit range, over the fake OS.
 #include "app/divisor_sum.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +7,8 @@
 #include <cstdint>
 
 #include "real6/real6.h"
+#include "tests/support/child_run.h"
+#include "tests/support/console_fixture.h"
 #include "tests/support/real6_exact.h"
 
 namespace trigroups {
@@ -59,6 +62,61 @@ TEST(SumByDivisorThresholdCounts, MatchTheDivisorsOfTheFirstTriangularNumbers) {
         ProgramState state;
         sumByDivisorThreshold(state, i, 0);
         EXPECT_EQ(state.divisorCount, expected[i - 2]) << "T(" << i << ")";
+    }
+}
+
+// The passes over the fake OS, which counts the polls and can make the user's request at any.
+class SumByDivisorThresholdRun : public fake::ConsoleTest {};
+
+TEST_F(SumByDivisorThresholdRun, PollsOnceForEachTerm) {
+    for (const std::int32_t n : {-3, 1, 2, 3, 1000, 65535}) {
+        fake::os().polls = 0;
+        ProgramState state;
+        sumByDivisorThreshold(state, n, 0);
+        EXPECT_EQ(fake::os().polls, n < 2 ? 0 : n - 1) << "n = " << n;
+    }
+}
+
+// A request at the k-th poll ends the run there with 255 and nothing written; n = k + 1 makes k
+// polls, n = k one fewer, so the request comes after the run. At n = 65536 the pass past the
+// range polls before its square root stops the run.
+TEST_F(SumByDivisorThresholdRun, RequestAtAPollEndsTheRunAtThatTerm) {
+    struct Case {
+        std::int32_t n;
+        std::int64_t requestAtPoll;
+        int status;
+    };
+    for (const Case c : {Case{1001, 1000, 255}, Case{1000, 1000, 0}, Case{2, 1, 255},
+                         Case{65536, 65535, 255}, Case{65536, 65536, 207}}) {
+        fake::reset();
+        fake::os().requestAtPoll = c.requestAtPoll;
+        const fake::ChildOutcome outcome = fake::runInChild([c] {
+            start();
+            ProgramState state;
+            sumByDivisorThreshold(state, c.n, 0);
+            halt(0);
+        });
+        ASSERT_TRUE(outcome.exited);
+        EXPECT_EQ(outcome.status, c.status) << "n = " << c.n << ", poll " << c.requestAtPoll;
+        EXPECT_EQ(outcome.output(), c.status == 207 ? "Runtime error 207 at C596:004A.\r\n" : "");
+    }
+}
+
+// Every n past 65535 stops in the pass for 65536, after its poll: the passes up to 65535 are
+// all made, and none after.
+TEST_F(SumByDivisorThresholdRun, StopsWith207InThePassPastTheRange) {
+    for (const std::int32_t n : {65536, 65537, INT32_MAX}) {
+        fake::reset();
+        fake::os().requestAtPoll = 65536;  // the poll after the stop, if there were one
+        const fake::ChildOutcome outcome = fake::runInChild([n] {
+            start();
+            ProgramState state;
+            sumByDivisorThreshold(state, n, 0);
+            halt(0);
+        });
+        ASSERT_TRUE(outcome.exited);
+        EXPECT_EQ(outcome.status, 207) << "n = " << n;
+        EXPECT_EQ(outcome.output(), "Runtime error 207 at C596:004A.\r\n");
     }
 }
 
