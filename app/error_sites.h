@@ -21,9 +21,6 @@ enum class ErrorSite : std::uint8_t {
     termPastTheRange,    // sqrt of the term past T(65535), wrapped negative: 207
     qualifyingAddition,  // add to qualifyingSum: 205, which the sums never reach
     evenAddition,        // add to evenSum: likewise
-    rootTruncation,      // trunc of a term's square root: 207, which the terms never reach
-    evenHalving,         // divide of the even test: 200 or 205, likewise
-    evenTruncation,      // trunc of the even test's half: 207, likewise
 };
 
 struct ErrorSiteLocation {
@@ -32,7 +29,7 @@ struct ErrorSiteLocation {
 };
 
 // One row per site, in the order of ErrorSite. No two rows share a pair, and a new site takes
-// one of its own.
+// one of its own, which is none of these and none of kRetiredErrorLocations.
 inline constexpr std::array kErrorSites = {
     ErrorSiteLocation{ErrorSite::stackOnEntry, {0x2421, 0x000D}},
     ErrorSiteLocation{ErrorSite::inputStatement, {0x2421, 0x0015}},
@@ -42,9 +39,14 @@ inline constexpr std::array kErrorSites = {
     ErrorSiteLocation{ErrorSite::termPastTheRange, {0xC596, 0x004A}},
     ErrorSiteLocation{ErrorSite::qualifyingAddition, {0xC596, 0x004D}},
     ErrorSiteLocation{ErrorSite::evenAddition, {0xC596, 0x004F}},
-    ErrorSiteLocation{ErrorSite::rootTruncation, {0xC596, 0x001C}},
-    ErrorSiteLocation{ErrorSite::evenHalving, {0xC596, 0x002F}},
-    ErrorSiteLocation{ErrorSite::evenTruncation, {0xC596, 0x0030}},
+};
+
+// The pairs of calls that are gone: trunc of a term's square root, and the divide and trunc of
+// the even test, which never failed on the program's numbers. They are not given again.
+inline constexpr std::array kRetiredErrorLocations = {
+    ErrorLocation{0xC596, 0x001C},
+    ErrorLocation{0xC596, 0x002F},
+    ErrorLocation{0xC596, 0x0030},
 };
 
 consteval bool rowsInSiteOrder() {

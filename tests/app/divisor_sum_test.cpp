@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "real6/real6.h"
+#include "tests/app/trial_loop.h"
 #include "tests/support/child_run.h"
 #include "tests/support/console_fixture.h"
 #include "tests/support/real6_exact.h"
@@ -39,7 +40,10 @@ INSTANTIATE_TEST_SUITE_P(
                     SumCase{1, 1, 1}, SumCase{1, 2, 0}, SumCase{0, 1, 1}, SumCase{-7, 1, 1},
                     SumCase{INT32_MIN, 1, 1}, SumCase{0, 0, 0}, SumCase{60, 9, 21616},
                     SumCase{60, 16, 15787}, SumCase{3, INT32_MIN, 9}, SumCase{4, INT32_MAX, 16},
-                    SumCase{18170, 0, 999965999339}));
+                    SumCase{18170, 0, 999965999339},
+                    // The exact sum is 46912496107519: past 2^40 every addition rounds, and the
+                    // initial 1 is lost.
+                    SumCase{65535, 0, 46912496130944}, SumCase{65535, 1, 46912496130944}));
 
 TEST(SumByDivisorThresholdState, LeavesTheLastPassInTheState) {
     ProgramState state;
@@ -49,6 +53,11 @@ TEST(SumByDivisorThresholdState, LeavesTheLastPassInTheState) {
     EXPECT_EQ(state.trialDivisor, 8);  // 7 <= sqrt(55) < 8
     EXPECT_EQ(state.qualifyingSum, exactReal(36));
     EXPECT_EQ(state.evenSum, exactReal(6 + 10 + 28));
+
+    ProgramState largest;
+    sumByDivisorThreshold(largest, 65535, 1);
+    EXPECT_EQ(largest.runningSum, 2147450880);
+    EXPECT_EQ(largest.termIndex, 65535);
 
     ProgramState untouched;
     sumByDivisorThreshold(untouched, 1, 0);
@@ -62,6 +71,20 @@ TEST(SumByDivisorThresholdCounts, MatchTheDivisorsOfTheFirstTriangularNumbers) {
         ProgramState state;
         sumByDivisorThreshold(state, i, 0);
         EXPECT_EQ(state.divisorCount, expected[i - 2]) << "T(" << i << ")";
+    }
+}
+
+// The last pass's count and trial divisor as the trial loop leaves them, against plain integer
+// trial division, the square triangular numbers among the terms, up to the last below 2^31.
+TEST(SumByDivisorThresholdCounts, LeaveTheTrialLoopsCountAndDivisor) {
+    for (const std::int32_t i :
+         {2, 3, 8, 36, 49, 100, 288, 1000, 1681, 4097, 9800, 20000, 57121, 65534, 65535}) {
+        ProgramState state;
+        sumByDivisorThreshold(state, i, 0);
+        const std::uint32_t x = triangular(i);
+        EXPECT_EQ(state.divisorCount, plainDivisorCount(x)) << "T(" << i << ")";
+        EXPECT_EQ(state.trialDivisor, static_cast<std::int32_t>(integerRoot(x)) + 1)
+            << "T(" << i << ")";
     }
 }
 

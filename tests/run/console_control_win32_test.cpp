@@ -164,8 +164,9 @@ bool pressCtrlC() {
 }
 
 // Ctrl-C where the program waits: in the closing wait, which it ends with the text written so
-// far; and in the computation of 65535 0 7, a second or more with the scalar kernel, which it ends
-// before any answer is written.
+// far; and in the computation of 65535 0 7, which the trial-division build makes for seconds
+// after it has taken its input, and ends before any answer is written. (Under wine the times of
+// another process do not show its computation, so the test cannot wait for those.)
 struct CtrlCCase {
     const char* name;
     const char* program;
@@ -190,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
     Waits, CtrlCWhileRunning,
     ::testing::Values(
         CtrlCCase{"InTheClosingWait", TRIGROUPS_BINARY, "5 4 7\r\n", "31\r\nnumarul 1 grupa 4"},
-        CtrlCCase{"InTheComputation", TRIGROUPS_SCALAR_KERNEL_BINARY, "65535 0 7\r\n", ""}),
+        CtrlCCase{"InTheComputation", TRIGROUPS_TRIAL_DIVISION_BINARY, "65535 0 7\r\n", ""}),
     [](const ::testing::TestParamInfo<CtrlCCase>& param) { return std::string(param.param.name); });
 
 TEST(ConsoleControl, CtrlCIgnoredFromTheStartStaysIgnored) {

@@ -3,7 +3,10 @@
 each statement's text reaches the console at its end, Ctrl-C ends the run with 255 in the
 closing wait and in the computation, and a malformed number gives its message.
 
-    console_on_a_terminal.py PROGRAM SCALAR_KERNEL_PROGRAM EMULATOR...
+    console_on_a_terminal.py PROGRAM TRIAL_DIVISION_PROGRAM EMULATOR...
+
+TRIAL_DIVISION_PROGRAM is the same program counting divisors by plain trial division, which
+computes for seconds on 65535 0 7, so that Ctrl-C finds it in the computation.
 
 What the terminal shows is the console's rendering of the program's bytes (wine adds cursor
 controls and turns line ends into its own), so the texts are looked for in order rather than
@@ -63,6 +66,30 @@ class TerminalRun:
             self._pump(0.05)
         return False
 
+    def cpu_seconds(self):
+        """The CPU time the run's process has used: wine runs the program in the process that
+        the emulator's command became."""
+        try:
+            with open(f"/proc/{self.pid}/stat") as stat:
+                fields = stat.read().rsplit(")", 1)[1].split()
+        except OSError:
+            return 0.0
+        # After the command: the state (field 3), then the user and system times (14 and 15).
+        return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+    def await_computing(self, seconds):
+        """Waits until the process has used this much more CPU time while running; False when
+        the run ends or time runs out."""
+        start = self.cpu_seconds()
+        end = time.monotonic() + LIMIT_SECONDS
+        while time.monotonic() < end:
+            if os.waitpid(self.pid, os.WNOHANG)[0]:
+                return False
+            if self.cpu_seconds() - start >= seconds:
+                return True
+            self._pump(0.01)
+        return False
+
     def type(self, data):
         os.write(self.terminal, data)
 
@@ -82,7 +109,7 @@ class TerminalRun:
         return None
 
 
-def enter_ends_the_closing_wait(program, scalar, emulator):
+def enter_ends_the_closing_wait(program, trial_division, emulator):
     run = TerminalRun(emulator + [program])
     run.await_console()
     run.type(b"5 4 7\r")
@@ -92,7 +119,7 @@ def enter_ends_the_closing_wait(program, scalar, emulator):
     return shown and running and run.finish() == 0, run
 
 
-def ctrl_c_in_the_closing_wait(program, scalar, emulator):
+def ctrl_c_in_the_closing_wait(program, trial_division, emulator):
     run = TerminalRun(emulator + [program])
     run.await_console()
     run.type(b"5\r4\r7\r")
@@ -102,19 +129,21 @@ def ctrl_c_in_the_closing_wait(program, scalar, emulator):
     return shown and status == 255 and "Runtime error" not in run.text(), run
 
 
-def ctrl_c_during_the_computation(program, scalar, emulator):
-    run = TerminalRun(emulator + [scalar])
+def ctrl_c_during_the_computation(program, trial_division, emulator):
+    run = TerminalRun(emulator + [trial_division])
     run.await_console()
     run.type(b"65535 0 7\r")
     echoed = run.await_text(r"65535 0 7\n")
-    time.sleep(0.3)  # the scalar kernel computes for a second or more
+    # Once the line is read, the program computes for seconds; a tenth of a second of it is the
+    # computation, not the read.
+    computing = run.await_computing(0.1)
     run.type(b"\x03")
     status = run.finish()
     after_echo = run.text().split("65535 0 7\n", 1)[-1]
-    return echoed and status == 255 and after_echo.strip() == "", run
+    return echoed and computing and status == 255 and after_echo.strip() == "", run
 
 
-def malformed_number_gives_the_message(program, scalar, emulator):
+def malformed_number_gives_the_message(program, trial_division, emulator):
     run = TerminalRun(emulator + [program])
     run.await_console()
     run.type(b"5 x 7\r")
@@ -126,11 +155,11 @@ def main(arguments):
     if len(arguments) < 3:
         print(__doc__, file=sys.stderr)
         return 2
-    program, scalar, emulator = arguments[0], arguments[1], arguments[2:]
+    program, trial_division, emulator = arguments[0], arguments[1], arguments[2:]
     failed = 0
     for case in (enter_ends_the_closing_wait, ctrl_c_in_the_closing_wait,
                  ctrl_c_during_the_computation, malformed_number_gives_the_message):
-        passed, run = case(program, scalar, emulator)
+        passed, run = case(program, trial_division, emulator)
         print(f"{'ok' if passed else 'FAILED'}: {case.__name__}, status {run.status}")
         if not passed:
             failed += 1
