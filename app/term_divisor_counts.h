@@ -14,8 +14,9 @@ inline constexpr std::int32_t kLastTermIndex = 65535;
 
 class TermDivisorCounts {
   public:
-    // Ready to count T(2) .. T(lastIndex), for lastIndex from 2 to kLastTermIndex. The counts
-    // of one object at a time: a later one may take the storage of an earlier one.
+    // Ready to count T(2) .. T(lastIndex), for lastIndex from 2 to kLastTermIndex. All objects
+    // share one table, which each fills as far as it needs, so they are made one at a time:
+    // never on two threads at once.
     explicit TermDivisorCounts(std::int32_t lastIndex) noexcept;
 
     // d(T(termIndex)), for termIndex from 2 to the lastIndex given.
