@@ -1,8 +1,9 @@
 // The Real6 operations as the program calls them, under the system's names: add, subtract,
 // multiply, divide, sqrt and trunc stop the run through runError on an error, with the
-// location that the call names; fromInt32 and compare cannot fail. Each stands for a core operation of
-// trigroups/real6/arithmetic.h (tryAdd, ..., exactFromInt32, orderOf), whose names differ so
-// that no call can mean the other kind, and runs the same inline steps (real6_inline.h).
+// location that the call names; fromInt32 and compare cannot fail. Each stands for a core
+// operation of trigroups/real6/arithmetic.h (tryAdd, ..., exactFromInt32, orderOf), whose names
+// differ so that no call can mean the other kind, and runs the same inline steps
+// (real6_inline.h).
 #pragma once
 
 #include <cstdint>
