@@ -25,8 +25,8 @@ bool takeSign(std::string_view text, std::size_t& at) noexcept {
 }
 
 // The digits before the point, after it, or both ("5", ".5", "5." and "5.5"): false when there
-// are none, or more than parse takes. One loop for each base, since this is where parse spends
-// its time on a long text.
+// are none, or more than parse takes. One loop for each base, with its counts in locals rather
+// than in `number`, since this is where parse spends its time on a long text.
 template <bool hexadecimal>
 bool takeDigits(std::string_view text, std::size_t& at, NumberText& number) noexcept {
     constexpr std::uint64_t kBase = hexadecimal ? 16U : 10U;
@@ -35,6 +35,10 @@ bool takeDigits(std::string_view text, std::size_t& at, NumberText& number) noex
     constexpr std::int64_t kPowerPerDigit = hexadecimal ? 4 : 1;
     const std::size_t start = at;
     std::size_t digitCount = 0;
+    std::size_t fractionDigits = 0;
+    std::size_t significantDigits = 0;
+    std::uint64_t leading = 0;
+    bool droppedNonZero = false;
     bool afterPoint = false;
     for (; at < text.size(); ++at) {
         if (text[at] == '.' && !afterPoint) {
@@ -47,18 +51,20 @@ bool takeDigits(std::string_view text, std::size_t& at, NumberText& number) noex
             break;
         }
         ++digitCount;
-        if (*digit != 0 || number.significantDigits != 0) {
-            if (++number.significantDigits <= kLeading) {
-                number.leading = number.leading * kBase + *digit;
-            } else if (*digit != 0) {
-                number.droppedNonZero = true;
-            }
-        }
-        if (afterPoint) {
-            number.power -= kPowerPerDigit;
+        fractionDigits += afterPoint ? 1U : 0U;
+        if (significantDigits >= kLeading) {
+            ++significantDigits;
+            droppedNonZero = droppedNonZero || *digit != 0;
+        } else if (*digit != 0 || significantDigits != 0) {
+            ++significantDigits;
+            leading = leading * kBase + *digit;
         }
     }
     number.digits = text.substr(start, at - start);
+    number.significantDigits = significantDigits;
+    number.leading = leading;
+    number.droppedNonZero = droppedNonZero;
+    number.power = -static_cast<std::int64_t>(fractionDigits) * kPowerPerDigit;
     return digitCount != 0 && digitCount <= kMostParsedDigits;
 }
 

@@ -195,9 +195,9 @@ std::optional<BitsResult> nearestOfWidePower(bool negative, std::uint64_t w,
         }
     }
     // value = W * P * 2^(exponent - l) = floor(Z / 2^(64 + shift)) * 2^(64 + shift + exponent - l)
-    return roundScaled(negative, static_cast<std::uint64_t>(upper >> shift),
-                       static_cast<std::int32_t>(64U + shift) + power.exponent -
-                           static_cast<std::int32_t>(l));
+    return roundScaled(
+        negative, static_cast<std::uint64_t>(upper >> shift),
+        static_cast<std::int32_t>(64U + shift) + power.exponent - static_cast<std::int32_t>(l));
 }
 
 std::optional<BitsResult> nearestOfScaledInteger(bool negative, std::uint64_t w,

@@ -3,8 +3,6 @@
 // decimals nearest them, the edges of 19 digits, and hexfloats. Each agrees with the exact path
 // wherever the fast path decides, and the fast path must decide nearly all of them, so that a
 // path that gave up everywhere would fail too.
-#include "real6/real6_parse.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -12,6 +10,7 @@
 #include <random>
 #include <string>
 
+#include "real6/real6_parse.h"
 #include "tests/real6/dyadic_decimal.h"
 #include "tests/support/real6_exact.h"
 #include "tests/support/sample_density.h"
