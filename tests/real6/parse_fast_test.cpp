@@ -127,7 +127,6 @@ NearestNineteen nearestNineteenDigits(const std::string& text) {
     cut.resize(19, '0');
     const std::int32_t power = integerDigits - static_cast<std::int32_t>(first) - 19;
     std::string above = cut;
-    multiplyDigits(above, 1);
     std::size_t i = above.size();
     while (i-- > 0 && above[i] == '9') {
         above[i] = '0';
@@ -195,8 +194,9 @@ TEST(ParseFastPath, AgreesAtTheEdgesOfNineteenDigits) {
         for (const std::string& digits :
              {nines, one, one + "0", one + "1", nines + "9", nines + ".5", "0." + nines + "9",
               std::string("1844674407370955161"), std::string("18446744073709551615")}) {
-            decidesAsTheExactPath(digits + exponent, tally);
-            decidesAsTheExactPath("-" + digits + exponent, tally);
+            const std::string text = digits + exponent;
+            decidesAsTheExactPath(text, tally);
+            decidesAsTheExactPath("-" + text, tally);
         }
     }
     expectDecidedShare(tally, 0.99, "19-digit edges");
