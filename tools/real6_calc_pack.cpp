@@ -195,6 +195,10 @@ class FileEditor {
             report(shown() + ": write error: " + systemErrorText(copy_->error()));
             return false;
         }
+        // Windows renames nothing over a file that is open.
+        source_.reset();
+        closeDescriptor(fd_);
+        fd_ = -1;
         if (!commitReplacement(replacement_, std::string(name_))) {
             report(shown() + ": cannot be replaced: " + systemErrorText(errno));
             return false;
