@@ -1,3 +1,5 @@
+// real6-calc's layer over POSIX (calc_system.h): plain descriptors, errno as the system sets
+// it, and a file replaced by rename.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>

@@ -1,5 +1,6 @@
-// Through the C runtime's descriptors, which carry errno as on POSIX; the command line, file
-// names and the console in UTF-16, converted to and from the tool's UTF-8 here.
+// real6-calc's layer over Windows (calc_system.h): through the C runtime's descriptors, which
+// carry errno as on POSIX; the command line, file names and the console in UTF-16, converted to
+// and from the tool's UTF-8 here; a file replaced by MoveFileExW.
 #include <windows.h>
 // After windows.h, on which it builds.
 #include <fcntl.h>
