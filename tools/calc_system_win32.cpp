@@ -274,16 +274,16 @@ bool createReplacement(const std::string& path, int /*original*/, Replacement& r
     // A name no other file has: the process, the time and a count, tried until one is free.
     static std::uint32_t made = 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::uint64_t tag = (std::uint64_t{GetCurrentProcessId()} << 32U) ^
-                                  GetTickCount64() ^ (std::uint64_t{++made} << 20U);
+        const std::uint64_t tag = (std::uint64_t{GetCurrentProcessId()} << 32U) ^ GetTickCount64() ^
+                                  (std::uint64_t{++made} << 20U);
         std::string name = path + ".";
         for (std::uint32_t shift = 0; shift < 48; shift += 8) {
             const auto byte = static_cast<std::uint32_t>(tag >> shift) & 0xFFU;
             name += static_cast<char>('a' + byte % 26U);
         }
-        const int fd = _wopen(widened(name).c_str(),
-                              _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
-                              _S_IREAD | _S_IWRITE);
+        const int fd =
+            _wopen(widened(name).c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
+                   _S_IREAD | _S_IWRITE);
         if (fd >= 0) {
             replacement = Replacement{fd, name};
             return true;

@@ -17,9 +17,7 @@ struct LineWords {
     std::array<std::string_view, kMostWords> items{};
     std::size_t count = 0;  // kMostWords: that many or more
 
-    std::span<const std::string_view> words() const {
-        return std::span(items).first(count);
-    }
+    std::span<const std::string_view> words() const { return std::span(items).first(count); }
 };
 
 LineWords splitLine(std::string_view line);

@@ -141,18 +141,17 @@ std::string lineTooLongReason() {
 
 int answerLines(OutputStream& output) {
     bool anyInvalid = false;
-    const int status =
-        forEachLine(kStandardInput, "-", output,
-                    [&](std::optional<std::string_view> line, std::uint64_t lineNumber) {
-                        const CalcAnswer answer =
-                            line ? answerCalcLine(*line) : Problem{lineTooLongReason()};
-                        writeAnswer(answer, output);
-                        if (!answer.ok()) {
-                            anyInvalid = true;
-                            report(lineLocation("-", lineNumber) + ": " + answer.problem());
-                        }
-                        return true;
-                    });
+    const int status = forEachLine(
+        kStandardInput, "-", output,
+        [&](std::optional<std::string_view> line, std::uint64_t lineNumber) {
+            const CalcAnswer answer = line ? answerCalcLine(*line) : Problem{lineTooLongReason()};
+            writeAnswer(answer, output);
+            if (!answer.ok()) {
+                anyInvalid = true;
+                report(lineLocation("-", lineNumber) + ": " + answer.problem());
+            }
+            return true;
+        });
     if (status != kStatusSuccess) {
         return status;
     }

@@ -100,8 +100,7 @@ void reportReadError(std::string_view fileName, int error);
 
 // Called with a line (without its line feed), or with nothing for a line too long to keep,
 // and the line's number; false to read no further.
-using LineTaker =
-    std::function<bool(std::optional<std::string_view> line, std::uint64_t number)>;
+using LineTaker = std::function<bool(std::optional<std::string_view> line, std::uint64_t number)>;
 
 // Hands take every line of fd in turn, until the end, take's false, a failed read (reported,
 // and then kStatusFailure) or a failed write; kStatusSuccess otherwise.

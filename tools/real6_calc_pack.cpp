@@ -228,8 +228,7 @@ class FileEditor {
         }
         size_ = *size;
         if (!createReplacement(path, fd_, replacement_)) {
-            report(shown() + ": cannot write its replacement beside it: " +
-                   systemErrorText(errno));
+            report(shown() + ": cannot write its replacement beside it: " + systemErrorText(errno));
             return;
         }
         source_ = std::make_unique<ByteReader>(fd_);
@@ -255,8 +254,8 @@ class FileEditor {
     bool copyUpTo(std::uint64_t offset) {
         constexpr std::size_t kChunk = std::size_t{1} << 15U;
         while (position_ < offset && copy_->error() == 0) {
-            const auto wanted = static_cast<std::size_t>(std::min<std::uint64_t>(
-                kChunk, offset - position_));
+            const auto wanted =
+                static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, offset - position_));
             char* const at = copy_->reserve(wanted);
             const std::size_t got = source_->read(at, wanted);
             copy_->commit(at + got);
