@@ -141,6 +141,7 @@ for bad in '|an empty line, where a value was expected' \
     '1 2|expected a value, or a line as dump writes it (offset, bytes, value): '\''1 2'\''' \
     '6 8100 1|expected the 12 hexadecimal digits of a line as dump writes it: '\''8100'\''' \
     'x 810000000000 1|expected the offset of a line as dump writes it: '\''x'\''' \
+    '6 810000000000 1 x|expected a value, or a line as dump writes it (offset, bytes, value): '\''6 810000000000 1 x'\''' \
     '6 810000000000 1 junk x|expected a value, or a line as dump writes it (offset, bytes, value): '\''6 810000000000 1 junk x'\''' \
     '12 810000000000 1|offset 12, where value 2 goes to 6: a line missing or repeated before it?'; do
     printf '3\n%s\n5\n' "${bad%%|*}" >"$work/bad.txt"
