@@ -288,38 +288,48 @@ class FileEditor {
     std::unique_ptr<OutputStream> copy_;
 };
 
-// Packs the lines of input up to the first that fails; into the editor's file when there is
+// The slot of value `index` (from 0) for a line read well: its offset, or why the line's value
+// cannot go there. A line as dump writes it must name that offset, and a slot of FILE must lie
+// wholly within it (editor's file, when there is one).
+Outcome<std::uint64_t> slotOfLine(const PackRequest& request, const PackLine& line,
+                                  std::uint64_t index, const FileEditor* editor) {
+    const std::optional<std::uint64_t> slot = slotOffset(request, index);
+    const std::string value = "value " + std::to_string(index + 1U);
+    if (line.offset && line.offset != slot) {
+        return Problem{"offset " + std::to_string(*line.offset) + ", where " + value + " goes to " +
+                       (slot ? std::to_string(*slot) : std::string("no offset")) +
+                       ": a line missing or repeated before it?"};
+    }
+    if (editor != nullptr &&
+        (!slot || *slot > editor->size() || editor->size() - *slot < kValueBytes)) {
+        return Problem{value + " goes past the end of " + escapedName(*request.into) + " (" +
+                       std::to_string(editor->size()) + " bytes)"};
+    }
+    return slot.value_or(0);
+}
+
+// Packs the lines of input up to the first that fails: into the editor's file when there is
 // one, else to output.
 int packLines(const PackRequest& request, int input, OutputStream& output, FileEditor* editor) {
     bool invalid = false;
     bool failed = false;
     std::uint64_t index = 0;
-    const std::string_view into = request.into.value_or("");
     const int status = forEachLine(
         input, request.inputName, output,
         [&](std::optional<std::string_view> text, std::uint64_t lineNumber) {
             const Outcome<PackLine> line =
                 text ? readPackLine(*text, request.hexValues) : Problem{lineTooLongReason()};
-            const std::optional<std::uint64_t> slot = slotOffset(request, index);
-            std::string problem = line.problem();
-            if (line.ok() && line.value().offset && line.value().offset != slot) {
-                problem = "offset " + std::to_string(*line.value().offset) + ", where value " +
-                          std::to_string(index + 1U) + " goes to " +
-                          (slot ? std::to_string(*slot) : std::string("no offset")) +
-                          ": a line missing or repeated before it?";
-            } else if (line.ok() && editor != nullptr &&
-                       (!slot || *slot > editor->size() || editor->size() - *slot < kValueBytes)) {
-                problem = "value " + std::to_string(index + 1U) + " goes past the end of " +
-                          escapedName(into) + " (" + std::to_string(editor->size()) + " bytes)";
-            }
-            if (!problem.empty()) {
-                report(lineLocation(request.inputName, lineNumber) + ": " + problem);
+            const Outcome<std::uint64_t> slot =
+                line.ok() ? slotOfLine(request, line.value(), index, editor)
+                          : Problem{line.problem()};
+            if (!slot.ok()) {
+                report(lineLocation(request.inputName, lineNumber) + ": " + slot.problem());
                 invalid = true;
                 return false;
             }
             ++index;
             if (editor != nullptr) {
-                failed = !editor->place(*slot, line.value().value);
+                failed = !editor->place(slot.value(), line.value().value);
                 return !failed;
             }
             for (const std::uint8_t byte : line.value().value.bytes) {
