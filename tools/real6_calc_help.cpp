@@ -74,7 +74,8 @@ void writeHelp(OutputStream& out) {
         " 1  when a line or the operation was invalid, a value ended in a fragment\n"
         "    (dump), or a line did not convert or fit its slot (pack);\n"
         " 2  for a wrong option, a file that cannot be opened or replaced, a failed\n"
-        "    read or write, or pack to a terminal.\n");
+        "    read or write, or pack to a terminal.\n"
+        "On Windows, Ctrl-C and Ctrl-Break end it with STATUS_CONTROL_C_EXIT.\n");
 }
 
 }  // namespace trigroups::calc
