@@ -30,6 +30,11 @@ def wine_server():
     already runs is used as it is), ended afterwards."""
     subprocess.run(["/usr/lib/wine/wineserver", "-p"], env=WINE_ENV, check=False,
                    stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    # wine's background processes started with closed streams, as .ci/run starts them: started
+    # by the first timed run instead, they would hold its output pipe open and the run would
+    # never end.
+    subprocess.run(["/usr/lib/wine/wine64", "wineboot"], env=WINE_ENV, check=False,
+                   stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         yield
     finally:

@@ -99,12 +99,14 @@ set(CPACK_TRIGROUPS_LIBDIR ${CMAKE_INSTALL_LIBDIR})
 # The lintian overrides of each .deb, PACKAGE.lintian-overrides.
 set(CPACK_TRIGROUPS_LINTIAN_OVERRIDES ${CMAKE_CURRENT_LIST_DIR}/lintian-overrides)
 
-# Windows: one .zip of the two programs, the README, and the manual pages as plain text beside
-# the licence and the changelog in doc/; no .deb, which is for Debian. The library stays out:
-# its archives link only with the mingw-w64 toolchain that built them, so a programmer on
-# Windows builds it from the sources with their own (`cmake --install` installs it there too).
+# Windows: one .zip of the two programs, the README with the pages of docs/ that it links to
+# beside it, and the manual pages as plain text beside the licence and the changelog in doc/;
+# no .deb, which is for Debian. The library stays out: its archives link only with the
+# mingw-w64 toolchain that built them, so a programmer on Windows builds it from the sources
+# with their own (`cmake --install` installs it there too).
 if(WIN32)
   install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION .)
+  install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION docs FILES_MATCHING PATTERN "*.md")
   set(CPACK_GENERATOR ZIP)
   set(CPACK_SYSTEM_NAME win64)
   set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)
