@@ -7,7 +7,6 @@ xxd, both writing to /dev/null; the script prints the medians, their ratio and t
 of dump. The release tool of the bench build tree is used, built first.
 """
 import os
-import random
 import shutil
 import statistics
 import subprocess
@@ -15,27 +14,9 @@ import sys
 import tempfile
 import time
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-BUILD = os.path.join(ROOT, "build", "bench")
-TOOL = os.path.join(BUILD, "tools", "real6-calc")
-VALUES = 1_000_000
+from calc_values import TOOL, VALUES, build, write_values
+
 FORMATS = ["shortest", "exact", "hexfloat", "hex"]
-
-
-def build():
-    subprocess.run(["cmake", "--preset", "bench"], cwd=ROOT, check=True, stdout=subprocess.DEVNULL)
-    subprocess.run(["cmake", "--build", "--preset", "bench", "--target", "real6-calc"], cwd=ROOT,
-                   check=True, stdout=subprocess.DEVNULL)
-
-
-def write_values(path):
-    generator = random.Random(16)
-    data = bytearray()
-    for _ in range(VALUES):
-        data.append(generator.randint(1, 255))
-        data += generator.randbytes(5)
-    with open(path, "wb") as out:
-        out.write(data)
 
 
 def run_once(command):

@@ -12,7 +12,6 @@ build tree is used, built first.
     bench/pack_speed.py [runs]
 """
 import os
-import random
 import shutil
 import statistics
 import subprocess
@@ -20,27 +19,9 @@ import sys
 import tempfile
 import time
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-BUILD = os.path.join(ROOT, "build", "bench")
-TOOL = os.path.join(BUILD, "tools", "real6-calc")
-VALUES = 1_000_000
+from calc_values import TOOL, VALUES, build, write_values
+
 FORMATS = ["shortest", "exact", "hexfloat"]
-
-
-def build():
-    subprocess.run(["cmake", "--preset", "bench"], cwd=ROOT, check=True, stdout=subprocess.DEVNULL)
-    subprocess.run(["cmake", "--build", "--preset", "bench", "--target", "real6-calc"], cwd=ROOT,
-                   check=True, stdout=subprocess.DEVNULL)
-
-
-def write_values(path):
-    generator = random.Random(16)
-    data = bytearray()
-    for _ in range(VALUES):
-        data.append(generator.randint(1, 255))
-        data += generator.randbytes(5)
-    with open(path, "wb") as out:
-        out.write(data)
 
 
 def write_texts(values, fmt, path):
