@@ -1,13 +1,13 @@
 #include "app/divisor_sum.h"
 
+#include <algorithm>
 #include <cstdint>
 
-#include "app/divisor_kernels.h"
-#include "app/divisor_term_counts.h"
+#include "app/error_sites.h"
+#include "app/term_divisor_counts.h"
 #include "console/console_streams.h"
 #include "console/termination.h"
 #include "real6/real6_checked.h"
-#include "real6/real6_int_operands.h"
 #include "real6/write_real.h"
 
 namespace trigroups {
@@ -15,47 +15,39 @@ namespace {
 
 constexpr Real6 kRealZero{};
 constexpr Real6 kRealOne{{0x81, 0, 0, 0, 0, 0}};
-constexpr Real6 kRealTwo{{0x82, 0, 0, 0, 0, 0}};
 
-// The trial loop: j from 2 while fromInt32(j) <= sqrt(x), counting j once when it is the root,
-// else with its partner x / j, when x / j is whole; returns the count and leaves the loop's
-// counter in trialDivisor. The root is the same at every bound test, so it is computed once; as
-// fromInt32 is exact and increasing, fromInt32(j) <= root exactly when j <= trunc(root), so only
-// the last j can equal the root. x / j is whole exactly when j divides x (dividesFused gives
-// why), which the kernel decides for the whole range at once, a few terms ahead (termCounts).
-std::int32_t countDivisors(TermDivisorCounts& termCounts, ProgramState& state,
-                           std::int32_t lastIndex, Real6 root) noexcept {
-    const std::int32_t lastTrialDivisor = trunc(root);
-    if (lastTrialDivisor < 2) {  // x = 3: the loop does not run
-        state.trialDivisor = 2;
-        return 2;
+// isqrt(x) for the terms in turn: from one term to the next the square root grows by less
+// than 1, as sqrt(T(i)) - sqrt(T(i - 1)) = i / (sqrt(T(i)) + sqrt(T(i - 1))) and that sum of
+// roots exceeds i, so the integer root grows by 0 or 1.
+class IntegerRootOfTerms {
+  public:
+    std::int32_t next(std::int32_t x) noexcept {
+        if (std::int64_t{x} >= nextSquare_) {
+            nextSquare_ += 2 * std::int64_t{root_} + 3;  // (r + 2)^2 - (r + 1)^2
+            ++root_;
+        }
+        return root_;
     }
-    // x is positive here (the square root has stopped a negative one).
-    const auto x = static_cast<std::uint32_t>(state.runningSum);
-    const std::int32_t divisors = termCounts.count(state.termIndex, lastIndex, x, lastTrialDivisor);
-    // Only the last trial divisor can equal the root; then it counts once.
-    const bool rootDivides =
-        real6::equalBits(real6::fromInt32Bits(lastTrialDivisor), real6::loadBits(root)) &&
-        dividesFused(x, static_cast<std::uint32_t>(lastTrialDivisor));
-    // Where the loop leaves its counter: at the first j past the bound, as each pass adds 1.
-    state.trialDivisor = wrappingAdd(lastTrialDivisor, 1);
-    // Each divisor j below the root pairs with x / j above it, and 1 with x itself.
-    return wrappingSubtract(wrappingAdd(2, wrappingAdd(divisors, divisors)), rootDivides ? 1 : 0);
-}
 
-bool isEven(Real6 x) noexcept {
-    const Real6 half = divide(x, kRealTwo);
-    const std::int32_t whole = trunc(half);
-    return compare(half, fromInt32(whole)) == Real6Order::equal;
-}
+  private:
+    std::int32_t root_ = 1;        // isqrt(T(1))
+    std::int64_t nextSquare_ = 4;  // (root_ + 1)^2
+};
 
 }  // namespace
 
-// The kernel is chosen and its tables are built at the start of every computation, whatever n
-// is: that takes well under a millisecond, and the CPU is asked once. Root, bound and sums stay
-// in Real6, once per triangular number, and sqrt, trunc, add and divide stop the run on an error.
+// The trial loop of each term decides nothing that factors do not. For every term it sees,
+// x = T(i) from 3 to 2147450880 (i up to 65535), fromInt32 is exact; sqrt(x) is the root k when
+// x = k^2 and otherwise compares above isqrt(x) and below isqrt(x) + 1, so the bound tests pass
+// for j = 2 .. isqrt(x) and the root test holds exactly when j^2 = x; divide(x, j) is whole
+// exactly when j divides x, since a quotient that is not whole lies at least 1/j from every
+// integer and divide errs by less than 2^-8 / j. The loop thus leaves divisorCount = d(x) and
+// trialDivisor = isqrt(x) + 1, and none of its operations can fail (j is at least 2, the
+// quotients lie below 2^31, x is positive). So the count comes from factors, and Real6 keeps,
+// in index order, what the output can show: fromInt32(x), the additions (whose rounding above
+// 2^40 depends on their order), the compare with zero, and the square root of the term past
+// the range, which stops the run. The even test is the low bit, as divide by 2 is exact.
 Real6 sumByDivisorThreshold(ProgramState& state, std::int32_t n, std::int32_t m) noexcept {
-    TermDivisorCounts termCounts(prepareDivisorKernel());
     state.qualifyingSum = kRealZero;
     state.evenSum = kRealZero;
     state.runningSum = 1;
@@ -64,25 +56,36 @@ Real6 sumByDivisorThreshold(ProgramState& state, std::int32_t n, std::int32_t m)
     }
     const std::int32_t lastIndex = n;
     if (lastIndex >= 2) {
+        // Up to the last term below 2^31; the pass after it stops the run.
+        const TermDivisorCounts counts(std::min(lastIndex, kLastTermIndex));
+        IntegerRootOfTerms root;
+        // The sums stay in registers through the loop and go to the state after it, as nothing
+        // reads them before: kept in the state's memory, the loop takes a seventh longer.
+        Real6 qualifyingSum = state.qualifyingSum;
+        Real6 evenSum = state.evenSum;
         state.termIndex = 2;
         for (;;) {
-            // Between two polls lie at most four terms' trial divisors: well under a millisecond.
             pollInterrupt();
             state.runningSum = wrappingAdd(state.runningSum, state.termIndex);
             const Real6 x = fromInt32(state.runningSum);
-            // Past T(65535) the sum has wrapped negative, and this stops the run with 207.
-            const Real6 root = sqrt(x);
-            state.divisorCount = countDivisors(termCounts, state, lastIndex, root);
+            if (state.runningSum < 0) {
+                // T(65536) has wrapped: the square root of the first bound test stops the run.
+                static_cast<void>(sqrt(x, locationOf(ErrorSite::termPastTheRange)));
+            }
+            state.trialDivisor = root.next(state.runningSum) + 1;
+            state.divisorCount = counts.of(state.termIndex);
             if (state.divisorCount >= m) {
-                state.qualifyingSum = add(x, state.qualifyingSum);
-            } else if (isEven(x)) {
-                state.evenSum = add(x, state.evenSum);
+                qualifyingSum = add(x, qualifyingSum, locationOf(ErrorSite::qualifyingAddition));
+            } else if ((static_cast<std::uint32_t>(state.runningSum) & 1U) == 0U) {
+                evenSum = add(x, evenSum, locationOf(ErrorSite::evenAddition));
             }
             if (state.termIndex == lastIndex) {
                 break;
             }
             state.termIndex = wrappingAdd(state.termIndex, 1);
         }
+        state.qualifyingSum = qualifyingSum;
+        state.evenSum = evenSum;
     }
     return compare(state.qualifyingSum, kRealZero) != Real6Order::equal ? state.qualifyingSum
                                                                         : state.evenSum;
@@ -93,7 +96,7 @@ void writeFirstAnswer(ProgramState& state) noexcept {
     ConsoleWriter& writer = consoleWriter();
     writeReal(writer, value, 1, 0);
     writer.endLine();
-    checkIo();
+    checkIo(locationOf(ErrorSite::firstAnswerLine));
 }
 
 }  // namespace trigroups

@@ -1,6 +1,7 @@
 #include "app/driver.h"
 
 #include "app/divisor_sum.h"
+#include "app/error_sites.h"
 #include "app/group_locator.h"
 #include "app/program_state.h"
 #include "console/console_streams.h"
@@ -10,7 +11,7 @@ namespace trigroups {
 
 void runProgram() noexcept {
     ProgramState state;
-    checkStack(sizeof state);
+    checkStack(sizeof state, locationOf(ErrorSite::stackOnEntry));
     ConsoleReader& reader = consoleReader();
     ConsoleWriter& writer = consoleWriter();
 
@@ -18,7 +19,7 @@ void runProgram() noexcept {
     state.divisorThreshold = reader.readInt32();
     state.position = reader.readInt32();
     reader.skipLine();
-    checkIo();
+    checkIo(locationOf(ErrorSite::inputStatement));
 
     writeFirstAnswer(state);
 
@@ -28,10 +29,10 @@ void runProgram() noexcept {
     writer.writeText(" grupa ", 0);
     writer.writeInt32(place.groupNumber, 0);
     writer.endWrite();
-    checkIo();
+    checkIo(locationOf(ErrorSite::secondAnswer));
 
     reader.skipLine();
-    checkIo();
+    checkIo(locationOf(ErrorSite::closingWait));
 
     halt(0);
 }

@@ -3,19 +3,16 @@
 
 #include <cstdint>
 
-#include "console/source_location.h"
-
 namespace trigroups {
 
-// unit names the source file, offset its line. Both are fixed at build time, so a failing
-// call prints the same pair on every run.
+// A unit and an offset that the caller names: the program gives each of its calls that can
+// fail a fixed pair (app/error_sites.h), so that the same failing call prints the same pair
+// on every run, whatever the code around it.
 struct ErrorLocation {
     std::uint16_t unit;
     std::uint16_t offset;
 
-    // unit: 16-bit FNV-1a of the file's base name (independent of the build directory);
-    // offset: the low 16 bits of the line.
-    static ErrorLocation at(SourceLocation where) noexcept;
+    friend constexpr bool operator==(ErrorLocation, ErrorLocation) noexcept = default;
 };
 
 }  // namespace trigroups

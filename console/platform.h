@@ -14,6 +14,10 @@ namespace trigroups::platform {
 extern std::atomic<std::int32_t> interruptRequested;
 static_assert(std::atomic<std::int32_t>::is_always_lock_free);
 
+// Whether the user has asked to interrupt the run: what the console asks at each of its polls
+// (once per term of the first answer, and at each read and write of a stream).
+bool interruptPending() noexcept;
+
 // Outcome of one read or write: the number of bytes moved, or the OS error number (errno on
 // Linux, GetLastError on Windows).
 struct Transfer {

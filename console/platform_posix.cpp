@@ -83,6 +83,10 @@ PosixCalls& posixCalls() noexcept {
     return osCalls;
 }
 
+bool interruptPending() noexcept {
+    return interruptRequested != 0;
+}
+
 void startPlatform() noexcept {
     struct sigaction interrupt {};
     sigemptyset(&interrupt.sa_mask);

@@ -366,6 +366,10 @@ BOOL WINAPI onConsoleControl(DWORD event) noexcept {
     return TRUE;
 }
 
+bool interruptPending() noexcept {
+    return interruptRequested != 0;
+}
+
 void startPlatform() noexcept {
     if (requestArrived == nullptr) {
         requestArrived = CreateEventW(nullptr, TRUE, FALSE, nullptr);

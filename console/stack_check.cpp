@@ -3,7 +3,6 @@
 
 #include "console/detail/termination_steps.h"
 #include "console/platform.h"
-#include "console/source_location.h"
 #include "console/termination.h"
 
 namespace trigroups {
@@ -12,7 +11,7 @@ bool stackExhausted(std::uintptr_t freeBytes, std::size_t localsBytes) noexcept 
     return freeBytes <= localsBytes || freeBytes - localsBytes <= kStackReserve;
 }
 
-void checkStack(std::size_t localsBytes, SourceLocation where) noexcept {
+void checkStack(std::size_t localsBytes, ErrorLocation where) noexcept {
     const std::uintptr_t lowEnd = platform::stackLowEnd();
     if (lowEnd == 0) {
         return;  // not measured: nothing to decide on
@@ -21,7 +20,7 @@ void checkStack(std::size_t localsBytes, SourceLocation where) noexcept {
     const auto stackPointer = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
     const std::uintptr_t freeBytes = stackPointer > lowEnd ? stackPointer - lowEnd : 0;
     if (stackExhausted(freeBytes, localsBytes)) {
-        runError(kErrorStackOverflow, ErrorLocation::at(where));
+        runError(kErrorStackOverflow, where);
     }
 }
 

@@ -7,7 +7,6 @@
 #include "console/detail/stream_record.h"
 #include "console/detail/termination_steps.h"
 #include "console/platform.h"
-#include "console/source_location.h"
 
 namespace trigroups {
 namespace {
@@ -55,16 +54,16 @@ void runError(std::uint16_t code, ErrorLocation where) noexcept {
     platform::exitProcess(terminateRun(code, where));
 }
 
-void checkIo(SourceLocation where) noexcept {
+void checkIo(ErrorLocation where) noexcept {
     const std::uint16_t code = ioResult();
     if (code != 0) {
-        runError(code, ErrorLocation::at(where));
+        runError(code, where);
     }
 }
 
 bool interruptWillEndTheRun() noexcept {
     // A request while the run is already ending changes nothing.
-    return platform::interruptRequested != 0 && !consoleState().terminationStarted;
+    return platform::interruptPending() && !consoleState().terminationStarted;
 }
 
 void actOnInterrupt() noexcept {

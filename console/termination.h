@@ -7,7 +7,6 @@
 #include <cstdint>
 
 #include "console/error_location.h"
-#include "console/source_location.h"
 
 namespace trigroups {
 
@@ -20,15 +19,16 @@ void startUp() noexcept;
 // Runs the termination sequence with the given exit code and the message for `where`.
 [[noreturn]] void runError(std::uint16_t code, ErrorLocation where) noexcept;
 
-// Stops the run with the pending I/O code, if any, at the location of this call.
-void checkIo(SourceLocation where = SourceLocation::current()) noexcept;
+// Stops the run with the pending I/O code, if any, with the location that the caller names.
+void checkIo(ErrorLocation where) noexcept;
 
 // Ends the run as halt(255) when the user has asked to interrupt it. Out of line, so the
 // program sees nothing of the OS seam; a call costs nothing beside what a loop does between
 // two polls.
 void pollInterrupt() noexcept;
 
-// Stops with 202 when the stack left below the caller, after its locals, is too small.
-void checkStack(std::size_t localsBytes, SourceLocation where = SourceLocation::current()) noexcept;
+// Stops with 202, at the location that the caller names, when the stack left below the
+// caller, after its locals, is too small.
+void checkStack(std::size_t localsBytes, ErrorLocation where) noexcept;
 
 }  // namespace trigroups

@@ -4,8 +4,8 @@
 
 namespace trigroups::real6::detail {
 
-void stopOnRealError(std::uint16_t error, SourceLocation where) noexcept {
-    runError(error, ErrorLocation::at(where));
+void stopOnRealError(std::uint16_t error, ErrorLocation where) noexcept {
+    runError(error, where);
 }
 
 }  // namespace trigroups::real6::detail

@@ -11,8 +11,7 @@
 
 namespace trigroups::real6 {
 
-// The integer forms of fromInt32 and trunc, which loops over integer operands also call
-// (real6_int_operands.h).
+// The integer forms of fromInt32 and trunc.
 constexpr Bits fromInt32Bits(std::int32_t n) noexcept {
     if (n == 0) {
         return 0;

@@ -1,4 +1,5 @@
-// sumByDivisorThreshold on its largest inputs: seconds each, so labelled slow.
+// sumByDivisorThreshold on its largest inputs at every threshold that decides a term, against
+// sums recomputed from counts of their own: seconds in all, so labelled slow.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -8,36 +9,11 @@
 
 #include "app/divisor_sum.h"
 #include "real6/real6.h"
-#include "real6/real6_checked.h"
-#include "tests/app/divisibility_sweep.h"
+#include "tests/app/trial_loop.h"
 #include "tests/support/real6_exact.h"
 
 namespace trigroups {
 namespace {
-
-// Sampled terms' counts, the square triangular numbers' odd ones among them, against plain
-// integer trial division, up to the last term that fits 32 bits.
-TEST(SumByDivisorThresholdCounts, AgreeWithIntegerCountsOverSampledTerms) {
-    for (std::int32_t i : {36, 49, 100, 288, 1000, 1681, 4097, 9800, 20000, 57121, 65535}) {
-        ProgramState state;
-        sumByDivisorThreshold(state, i, 0);
-        const auto x = static_cast<std::uint32_t>(i) * static_cast<std::uint32_t>(i + 1) / 2;
-        std::int32_t count = 0;
-        for (std::uint32_t j = 1; j * j <= x; ++j) {
-            if (x % j == 0) {
-                count += j * j == x ? 1 : 2;
-            }
-        }
-        EXPECT_EQ(state.divisorCount, count) << "T(" << i << ")";
-    }
-}
-
-TEST(SumByDivisorThresholdLargest, RoundsTheSumOfEveryTermUpToTheLastThatFits) {
-    ProgramState state;
-    // The exact sum is 46912496107519; past 2^40 every addition rounds.
-    EXPECT_EQ(sumByDivisorThreshold(state, 65535, 0), exactReal(46912496130944));
-    EXPECT_EQ(state.runningSum, 2147450880);
-}
 
 // The number of divisors of every k up to limit, each divisor marking its multiples.
 std::vector<std::int32_t> divisorCountsUpTo(std::uint32_t limit) {
@@ -67,18 +43,18 @@ std::vector<std::int32_t> termCounts(const std::vector<std::int32_t>& counts) {
 // program's order and with its Real6 addition.
 Real6 sumFromExactCounts(const std::vector<std::int32_t>& termCount, std::int32_t n,
                          std::int32_t m) {
-    Real6 qualifying = m == 1 ? fromInt32(1) : Real6{};
+    Real6 qualifying = m == 1 ? real6::exactFromInt32(1) : Real6{};
     Real6 even{};
     for (std::int32_t index = 2; index <= n; ++index) {
         const std::uint32_t term = triangular(index);
-        const Real6 x = fromInt32(static_cast<std::int32_t>(term));
+        const Real6 x = real6::exactFromInt32(static_cast<std::int32_t>(term));
         if (termCount[static_cast<std::size_t>(index - 2)] >= m) {
-            qualifying = add(x, qualifying);
+            qualifying = real6::tryAdd(x, qualifying).value;
         } else if (term % 2U == 0) {
-            even = add(x, even);
+            even = real6::tryAdd(x, even).value;
         }
     }
-    return compare(qualifying, Real6{}) != Real6Order::equal ? qualifying : even;
+    return real6::orderOf(qualifying, Real6{}) != Real6Order::equal ? qualifying : even;
 }
 
 // At a threshold m a term's count decides whether the term joins the sum: a count found too

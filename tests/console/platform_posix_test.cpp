@@ -402,7 +402,7 @@ TEST(PlatformPosixConsole, ShortCountOnAFileEndsWith101) {
         injection.writeShortBy = 1;
         consoleWriter().writeText("numarul 1 grupa 4", 0);
         consoleWriter().endWrite();
-        checkIo();
+        checkIo(ErrorLocation{0x5A5A, 0x0001});
         halt(0);
     });
     EXPECT_EQ(outcome.status, 101);

@@ -13,12 +13,14 @@
 
 #include "console/detail/termination_steps.h"
 #include "console/platform.h"
-#include "console/source_location.h"
 #include "tests/support/child_run.h"
 #include "tests/support/console_fixture.h"
 
 namespace trigroups::fake {
 namespace {
+
+// Where the scenarios' statements are checked, as the program names its own call sites.
+constexpr ErrorLocation kStatementCheck{0x5A5A, 0x0001};
 
 std::string messageText(std::uint16_t code, ErrorLocation where) {
     const RunErrorMessage message = formatRunErrorMessage(code, where);
@@ -31,16 +33,6 @@ TEST(RunErrorMessageTest, ThirtyThreeBytesThreeDigitsUpperCaseHex) {
     EXPECT_EQ(messageText(0x1FF, {0x1234, 0xBEEF}), "Runtime error 255 at 1234:BEEF.\r\n");
     EXPECT_EQ(messageText(256 + 28, {0, 1}), "Runtime error 028 at 0000:0001.\r\n");
     EXPECT_EQ(messageText(0, {0, 0}).size(), 33U);
-}
-
-TEST(ErrorLocationTest, FixedPerCallSiteAndFreeOfTheBuildDirectory) {
-    const ErrorLocation here = ErrorLocation::at(SourceLocation::current());
-    const ErrorLocation again = ErrorLocation::at(SourceLocation::current());
-    EXPECT_EQ(here.unit, again.unit);
-    EXPECT_EQ(again.offset, here.offset + 1);
-    EXPECT_EQ(here.offset, SourceLocation::current().line() - 4U);
-    // FNV-1a of "termination_test.cpp" folded to 16 bits, the same from any build directory.
-    EXPECT_EQ(here.unit, 0x975A);
 }
 
 TEST(StackCheckTest, StopsWhenFreeMinusLocalsIs512OrLess) {
@@ -65,8 +57,8 @@ TEST_F(TerminationTest, NormalEndHandsOverTheTextAndExitsZeroWithoutMessage) {
     const ChildOutcome outcome = runInChild([] {
         start();
         runStatement();
-        checkIo();
-        checkIo();
+        checkIo(kStatementCheck);
+        checkIo(kStatementCheck);
         halt(0);
     });
     ASSERT_TRUE(outcome.exited);
@@ -106,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(Codes, ExitCodeTest,
                                            ExitCase{200, 200, "200"}, ExitCase{28, 28, "028"},
                                            ExitCase{0x1CA, 0xCA, "202"}, ExitCase{300, 44, "044"}));
 
-TEST_F(TerminationTest, CheckIoStopsAtItsOwnLocationWithThePendingCode) {
+TEST_F(TerminationTest, CheckIoStopsWithThePendingCodeAtTheLocationItIsGiven) {
     feed("5 x 7\r\n");
     const auto scenario = [] {
         start();
@@ -114,29 +106,21 @@ TEST_F(TerminationTest, CheckIoStopsAtItsOwnLocationWithThePendingCode) {
         reader().readInt32();
         reader().readInt32();
         reader().skipLine();
-        checkIo();
+        checkIo(ErrorLocation{0x2421, 0x0015});
     };
-    const std::uint_least32_t lastLine = SourceLocation::current().line();
     const ChildOutcome first = runInChild(scenario);
     feed("5 x 7\r\n");
     const ChildOutcome second = runInChild(scenario);
     ASSERT_TRUE(first.exited);
     EXPECT_EQ(first.status, 106);
-    EXPECT_EQ(first.output(), second.output());  // the same pair on every run
-
-    const ErrorLocation thisFile = ErrorLocation::at(SourceLocation::current());
-    const std::string message = first.output();
-    ASSERT_EQ(message.size(), 33U);
-    EXPECT_EQ(message.substr(0, 21), messageText(106, thisFile).substr(0, 21));
-    // The offset is the line of the checkIo call: the line before the lambda's end.
-    const auto offset = static_cast<std::uint16_t>(std::stoul(message.substr(26, 4), nullptr, 16));
-    EXPECT_EQ(offset, lastLine - 2U);
+    EXPECT_EQ(first.output(), "Runtime error 106 at 2421:0015.\r\n");
+    EXPECT_EQ(second.output(), first.output());
 }
 
 TEST_F(TerminationTest, CheckIoWithNoCodeReturnsAndChangesNothing) {
     start();
     for (int i = 0; i < 3; ++i) {
-        checkIo();
+        checkIo(kStatementCheck);
     }
     EXPECT_EQ(ioResult(), 0);
     EXPECT_TRUE(os().written.empty());
@@ -151,7 +135,7 @@ TEST_F(TerminationTest, MessageFollowsTheTextOnAFileToo) {
         writer().endWrite();
         writer().writeText("numarul 0", 0);
         reader().readInt32();
-        checkIo();
+        checkIo(kStatementCheck);
     });
     ASSERT_TRUE(outcome.exited);
     EXPECT_EQ(outcome.status, 106);
@@ -177,7 +161,7 @@ TEST_P(HandOverTest, StatusOfTheRun) {
     const ChildOutcome outcome = runInChild([c] {
         start();
         runStatement();  // a file: the text waits for the close
-        checkIo();
+        checkIo(kStatementCheck);
         if (c.haltedByError) {
             runError(200, ErrorLocation{1, 2});
         }
@@ -211,12 +195,12 @@ TEST_F(TerminationTest, InterruptDuringTheClosingWaitEndsWith255KeepingTheOutput
         reader().readInt32();
         reader().readInt32();
         reader().skipLine();
-        checkIo();
+        checkIo(kStatementCheck);
         writer().writeText("numarul 1 grupa 4", 0);
         writer().endWrite();
-        checkIo();
+        checkIo(kStatementCheck);
         reader().skipLine();  // the user presses Ctrl-C here
-        checkIo();
+        checkIo(kStatementCheck);
         halt(0);
     });
     ASSERT_TRUE(outcome.exited);
@@ -334,7 +318,7 @@ TEST_F(TerminationTest, StackCheckStopsWith202OnlyWhenTheStackIsShort) {
     os().freeStack = 1U << 20U;
     const ChildOutcome enough = runInChild([] {
         start();
-        checkStack(64);
+        checkStack(64, ErrorLocation{0x0C0D, 0x00EE});
         halt(0);
     });
     EXPECT_EQ(enough.status, 0);
@@ -342,12 +326,12 @@ TEST_F(TerminationTest, StackCheckStopsWith202OnlyWhenTheStackIsShort) {
     os().freeStack = 64;
     const ChildOutcome shortStack = runInChild([] {
         start();
-        checkStack(64);
+        checkStack(64, ErrorLocation{0x0C0D, 0x00EE});
         halt(0);
     });
     ASSERT_TRUE(shortStack.exited);
     EXPECT_EQ(shortStack.status, 202);
-    EXPECT_EQ(shortStack.output().substr(0, 18), "Runtime error 202 ");
+    EXPECT_EQ(shortStack.output(), "Runtime error 202 at 0C0D:00EE.\r\n");
 }
 
 TEST_F(TerminationTest, StartUpInstallsThenOpensBothStreams) {

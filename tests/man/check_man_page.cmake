@@ -2,9 +2,9 @@
 # and so does mandoc's lint when MANDOC is given (its style notes may stay); its .TH line
 # carries RELEASE_DATE and VERSION; no line of its running text is stretched; and the rendered
 # text holds the copyright line of SOURCE_DIR/LICENSE, every error number defined (as
-# "kError... = N;") in the directories ERROR_SOURCES below SOURCE_DIR, and every verb and
-# command of the tables in VERB_TABLES when given, each at the head of a tagged paragraph of
-# its own.
+# "kError... = N;") in the directories ERROR_SOURCES below SOURCE_DIR, every error location of
+# the table ERROR_SITES when given (as UUUU:OOOO), and every verb and command of the tables in
+# VERB_TABLES when given, each at the head of a tagged paragraph of its own.
 execute_process(COMMAND ${GROFF} -man -ww -z ${PAGE}
   ERROR_VARIABLE warnings RESULT_VARIABLE status)
 if(NOT status EQUAL 0 OR NOT warnings STREQUAL "")
@@ -119,6 +119,17 @@ foreach(dir IN LISTS ERROR_SOURCES)
 endforeach()
 if(required STREQUAL "")
   message(FATAL_ERROR "no error numbers found in ${ERROR_SOURCES}")
+endif()
+if(ERROR_SITES)
+  file(STRINGS ${ERROR_SITES} rows
+    REGEX "ErrorSiteLocation{ErrorSite::[A-Za-z]+, {0x[0-9A-F]+, 0x[0-9A-F]+}}")
+  if(rows STREQUAL "")
+    message(FATAL_ERROR "no error locations found in ${ERROR_SITES}")
+  endif()
+  foreach(row IN LISTS rows)
+    string(REGEX REPLACE ".*{0x([0-9A-F]+), 0x([0-9A-F]+)}}.*" "\\1:\\2" pair "${row}")
+    list(APPEND required ${pair})
+  endforeach()
 endif()
 if(VERB_TABLES)
   include(${CMAKE_CURRENT_LIST_DIR}/../tools/calc_verb_names.cmake)

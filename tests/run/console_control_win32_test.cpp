@@ -181,8 +181,10 @@ bool pressCtrlC() {
 constexpr int kControlCExit = static_cast<int>(STATUS_CONTROL_C_EXIT);
 
 // Ctrl-C where a program waits: trigroups in its closing wait, which it ends with the text
-// written so far; in the computation of 65535 0 7, a second or more with the scalar kernel,
-// which it ends before any answer is written; and at its first read, just after the input has
+// written so far; in the computation of 65535 0 7, which the trial-division build makes for
+// seconds after it has taken its input, and ends before any answer is written (under wine the
+// times of another process do not show its computation, so the test cannot wait for those); and
+// at its first read, just after the input has
 // ended (as when Ctrl-C ends the program that writes the pipe too), where it must not take the
 // end for the data's and answer first. real6-calc waiting for its next line, and just after
 // its input has ended, where it must not end with 0.
@@ -245,8 +247,8 @@ INSTANTIATE_TEST_SUITE_P(
     Waits, CtrlCWhileRunning,
     ::testing::Values(CtrlCCase{"InTheClosingWait", TRIGROUPS_BINARY, "5 4 7\r\n", false, 255,
                                 "31\r\nnumarul 1 grupa 4"},
-                      CtrlCCase{"InTheComputation", TRIGROUPS_SCALAR_KERNEL_BINARY, "65535 0 7\r\n",
-                                false, 255, ""},
+                      CtrlCCase{"InTheComputation", TRIGROUPS_TRIAL_DIVISION_BINARY,
+                                "65535 0 7\r\n", false, 255, ""},
                       CtrlCCase{"JustAfterTheInputEnds", TRIGROUPS_BINARY, "", true, 255, ""},
                       CtrlCCase{"RealSixCalcWaitingForALine", REAL6_CALC_BINARY, "fromInt32 3\n",
                                 false, kControlCExit, "820000000040\n"},

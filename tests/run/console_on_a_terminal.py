@@ -4,7 +4,10 @@ each statement's text reaches the console at its end, Ctrl-C ends the run with 2
 closing wait and in the computation, and a malformed number gives its message; real6-calc
 names a file in UTF-8 on the console as it was written.
 
-    console_on_a_terminal.py PROGRAM SCALAR_KERNEL_PROGRAM REAL6_CALC EMULATOR...
+    console_on_a_terminal.py PROGRAM TRIAL_DIVISION_PROGRAM REAL6_CALC EMULATOR...
+
+TRIAL_DIVISION_PROGRAM is the same program counting divisors by plain trial division, which
+computes for seconds on 65535 0 7, so that Ctrl-C finds it in the computation.
 
 What the terminal shows is the console's rendering of the programs' bytes (wine adds cursor
 controls and turns line ends into its own), so the texts are looked for in order rather than
@@ -67,6 +70,30 @@ class TerminalRun:
             self._pump(0.05)
         return False
 
+    def cpu_seconds(self):
+        """The CPU time the run's process has used: wine runs the program in the process that
+        the emulator's command became."""
+        try:
+            with open(f"/proc/{self.pid}/stat") as stat:
+                fields = stat.read().rsplit(")", 1)[1].split()
+        except OSError:
+            return 0.0
+        # After the command: the state (field 3), then the user and system times (14 and 15).
+        return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+    def await_computing(self, seconds):
+        """Waits until the process has used this much more CPU time while running; False when
+        the run ends or time runs out."""
+        start = self.cpu_seconds()
+        end = time.monotonic() + LIMIT_SECONDS
+        while time.monotonic() < end:
+            if os.waitpid(self.pid, os.WNOHANG)[0]:
+                return False
+            if self.cpu_seconds() - start >= seconds:
+                return True
+            self._pump(0.01)
+        return False
+
     def type(self, data):
         os.write(self.terminal, data)
 
@@ -86,7 +113,7 @@ class TerminalRun:
         return None
 
 
-def enter_ends_the_closing_wait(program, scalar, calc, emulator):
+def enter_ends_the_closing_wait(program, trial_division, calc, emulator):
     run = TerminalRun(emulator + [program])
     run.await_console()
     run.type(b"5 4 7\r")
@@ -96,7 +123,7 @@ def enter_ends_the_closing_wait(program, scalar, calc, emulator):
     return shown and running and run.finish() == 0, run
 
 
-def ctrl_c_in_the_closing_wait(program, scalar, calc, emulator):
+def ctrl_c_in_the_closing_wait(program, trial_division, calc, emulator):
     run = TerminalRun(emulator + [program])
     run.await_console()
     run.type(b"5\r4\r7\r")
@@ -106,19 +133,21 @@ def ctrl_c_in_the_closing_wait(program, scalar, calc, emulator):
     return shown and status == 255 and "Runtime error" not in run.text(), run
 
 
-def ctrl_c_during_the_computation(program, scalar, calc, emulator):
-    run = TerminalRun(emulator + [scalar])
+def ctrl_c_during_the_computation(program, trial_division, calc, emulator):
+    run = TerminalRun(emulator + [trial_division])
     run.await_console()
     run.type(b"65535 0 7\r")
     echoed = run.await_text(r"65535 0 7\n")
-    time.sleep(0.3)  # the scalar kernel computes for a second or more
+    # Once the line is read, the program computes for seconds; a tenth of a second of it is the
+    # computation, not the read.
+    computing = run.await_computing(0.1)
     run.type(b"\x03")
     status = run.finish()
     after_echo = run.text().split("65535 0 7\n", 1)[-1]
-    return echoed and status == 255 and after_echo.strip() == "", run
+    return echoed and computing and status == 255 and after_echo.strip() == "", run
 
 
-def malformed_number_gives_the_message(program, scalar, calc, emulator):
+def malformed_number_gives_the_message(program, trial_division, calc, emulator):
     run = TerminalRun(emulator + [program])
     run.await_console()
     run.type(b"5 x 7\r")
@@ -126,7 +155,7 @@ def malformed_number_gives_the_message(program, scalar, calc, emulator):
     return status == 106 and "Runtime error 106 at 2421:0015.\n" in run.text(), run
 
 
-def real6_calc_names_a_file_as_written(program, scalar, calc, emulator):
+def real6_calc_names_a_file_as_written(program, trial_division, calc, emulator):
     # wine's console shows a character beyond U+FFFF as two U+FFFD: none is used here.
     name = "C:\\no such folder\\缺 é.bin"
     run = TerminalRun(emulator + [calc, "dump", name])

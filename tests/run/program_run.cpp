@@ -311,7 +311,8 @@ void resetSignalsForChild(InterruptAtStart interrupt) {
 }
 
 const char* programPath(ProgramBuild build) {
-    return build == ProgramBuild::scalarKernel ? TRIGROUPS_SCALAR_KERNEL_BINARY : TRIGROUPS_BINARY;
+    return build == ProgramBuild::trialDivision ? TRIGROUPS_TRIAL_DIVISION_BINARY
+                                                : TRIGROUPS_BINARY;
 }
 
 // In a cross build the program is started by the build's emulator, which the kernel runs

@@ -44,10 +44,10 @@ enum class OutputKind {
     fullTerminal,
 };
 
-// The program under test, or the same program with its divisibility decision fixed to the
-// scalar kernel: its worst computations last about a second instead of a tenth, time enough
-// for a test to interrupt one.
-enum class ProgramBuild { shipped, scalarKernel };
+// The program under test, or the same program counting divisors by plain trial division
+// (trigroups_trial_division): its worst computation lasts seconds instead of milliseconds,
+// time enough for a test to interrupt it.
+enum class ProgramBuild { shipped, trialDivision };
 
 struct RunRequest {
     std::string input;

@@ -104,9 +104,8 @@ RunOutcome runWithResetAfter(const std::string& firstLine) {
     return run.finish();
 }
 
-// The locations are the documented ones, unit 2421 being app/driver.cpp: the input
-// statement's checkIo on line 21 (0015) and the closing wait's on line 34 (0022). A line
-// added above a failing call changes them, and the README with them.
+// The locations are the documented ones, from the table of error locations: the input
+// statement's checkIo 2421:0015 and the closing wait's 2421:0022.
 TEST(RunErrorLocation, EachStatementFailsAtItsOwnPlace) {
     const RunOutcome malformed = runWithInput("x 4 7\r\n");
     const RunOutcome inputRefused = runWithInput("", InputKind::directory);
@@ -270,17 +269,57 @@ TEST(Interrupt, WhileTheMessageWriteBlocksIsHeldBack) {
     EXPECT_EQ(errorLocation(outcome), "2421:0015");
 }
 
-// 65535 0 p computes for about a second with the scalar kernel; the request ends it before
-// any answer is written.
+// Clock ticks of CPU time the process has used (user and system), from /proc; 0 if unknown.
+std::uint64_t cpuTicks(pid_t process) {
+    std::ifstream statFile("/proc/" + std::to_string(process) + "/stat");
+    std::string line;
+    std::getline(statFile, line);
+    const std::size_t commandEnd = line.rfind(')');
+    if (commandEnd == std::string::npos) {
+        return 0;
+    }
+    // After the command come the state (field 3) and, as fields 14 and 15, the times.
+    std::istringstream fields(line.substr(commandEnd + 1U));
+    std::string skipped;
+    for (int field = 3; field < 14; ++field) {
+        fields >> skipped;
+    }
+    std::uint64_t user = 0;
+    std::uint64_t system = 0;
+    fields >> user >> system;
+    return user + system;
+}
+
+// A tenth of a second of CPU time: past the start-up of any build, sanitizers included.
+constexpr std::uint64_t kComputingTicks = 10;
+
+// 65535 0 p takes the trial-division build seconds; once it has read its input and computed
+// for a tenth of a second, the request ends it before any answer is written.
 TEST(Interrupt, DuringTheComputationEndsItPromptly) {
     RunRequest request;
     request.input = "65535 0 7\r\n";
     request.keepInputOpen = true;
-    request.build = ProgramBuild::scalarKernel;
+    request.build = ProgramBuild::trialDivision;
     ProgramRun run(request);
     awaitProgramAfterInput(run, 'R');
+    ASSERT_TRUE(waitUntil([&] { return cpuTicks(run.pid()) >= kComputingTicks; }));
     run.sendSignal(SIGINT);
     EXPECT_TRUE(endedWith(run.finish(), "", 255));
+}
+
+// The trial-division build is the program but for how it counts: the same bytes and status.
+TEST(TrialDivisionBuild, WritesWhatTheProgramWrites) {
+    for (const char* input :
+         {"5 4 7\r\n\r\n", "60 9 100\r\n\r\n", "3000 24 5050\r\n\r\n", "2000 100 1\r\n\r\n"}) {
+        RunRequest request;
+        request.input = input;
+        const RunOutcome shipped = runToEnd(request);
+        request.build = ProgramBuild::trialDivision;
+        const RunOutcome trial = runToEnd(request);
+        ASSERT_TRUE(shipped.exited) << shipped;
+        EXPECT_EQ(trial.exitStatus, shipped.exitStatus) << printable(input);
+        EXPECT_EQ(printable(trial.output), printable(shipped.output)) << printable(input);
+    }
 }
 
 // The longest group search, p = 2147483647 (the wrapped sum meets it after 3461111898 passes),
@@ -433,36 +472,15 @@ TEST(Terminal, InterruptIgnoredAtStartChangesNothingInTheClosingWait) {
     EXPECT_TRUE(endedWith(run.finish(), kExampleOutput, 0));
 }
 
-// Clock ticks of CPU time the process has used (user and system), from /proc; 0 if unknown.
-std::uint64_t cpuTicks(pid_t process) {
-    std::ifstream statFile("/proc/" + std::to_string(process) + "/stat");
-    std::string line;
-    std::getline(statFile, line);
-    const std::size_t commandEnd = line.rfind(')');
-    if (commandEnd == std::string::npos) {
-        return 0;
-    }
-    // After the command come the state (field 3) and, as fields 14 and 15, the times.
-    std::istringstream fields(line.substr(commandEnd + 1U));
-    std::string skipped;
-    for (int field = 3; field < 14; ++field) {
-        fields >> skipped;
-    }
-    std::uint64_t user = 0;
-    std::uint64_t system = 0;
-    fields >> user >> system;
-    return user + system;
-}
-
 TEST(Terminal, CtrlCDuringTheComputationEndsItWithNothingWritten) {
-    TerminalRun run(std::nullopt, ProgramBuild::scalarKernel);
+    TerminalRun run(std::nullopt, ProgramBuild::trialDivision);
     // Typed only once the program waits for it: Ctrl-C flushes the line if the program has not
     // read it, and before the program owns the terminal it would interrupt nobody.
     ASSERT_TRUE(waitUntil([&] { return run.state() == 'S'; }));
     run.type("65535 0 7\r");
     // The terminal passes typed bytes on to its input queue later, so an empty queue does not
-    // yet mean the line was read; a tenth of a second of CPU time is past start-up.
-    constexpr std::uint64_t kComputingTicks = 10;
+    // yet mean the line was read; a tenth of a second of CPU time is past start-up, and the
+    // computation takes seconds more.
     ASSERT_TRUE(waitUntil([&] {
         return run.unreadInput() == 0 && run.state() == 'R' &&
                cpuTicks(run.pid()) >= kComputingTicks;
@@ -473,17 +491,33 @@ TEST(Terminal, CtrlCDuringTheComputationEndsItWithNothingWritten) {
     EXPECT_TRUE(sameSettings(run.currentSettings(), run.settingsBefore()));
 }
 
-// On a terminal the first answer's line is handed over on its own, four bytes; refused, it
-// stops the run at the checkIo after it, line 96 (0060) of app/divisor_sum.cpp (unit C596).
-// The refusal is a seccomp filter, which qemu-user does not install.
+// On a terminal each answer is handed over on its own: the first answer's line, four bytes, and
+// the second answer, 17. A refused hand-over stops the run at the checkIo of its statement,
+// with that call's pair of the table of error locations. The refusal is a seccomp filter, which
+// qemu-user does not install.
 #if TRIGROUPS_TESTS_RUN_NATIVELY
-TEST(Terminal, FirstAnswerRefusedStopsAtItsCheck) {
-    TerminalRun run(RefusedWrite{4, EIO});
+struct RefusedAnswer {
+    const char* name;
+    std::uint32_t size;
+    const char* written;
+    const char* location;
+};
+
+class TerminalRefusal : public testing::TestWithParam<RefusedAnswer> {};
+
+TEST_P(TerminalRefusal, StopsAtTheCheckOfItsStatement) {
+    const RefusedAnswer& c = GetParam();
+    TerminalRun run(RefusedWrite{c.size, EIO});
     run.type("5 4 7\r\r");
     const RunOutcome outcome = run.finish();
-    ASSERT_TRUE(endedWith(outcome, "", EIO));
-    EXPECT_EQ(errorLocation(outcome), "C596:0060");
+    ASSERT_TRUE(endedWith(outcome, c.written, EIO));
+    EXPECT_EQ(errorLocation(outcome), c.location);
 }
+
+INSTANTIATE_TEST_SUITE_P(Answers, TerminalRefusal,
+                         testing::Values(RefusedAnswer{"First", 4, "", "C596:0060"},
+                                         RefusedAnswer{"Second", 17, "31\r\n", "2421:001F"}),
+                         rowName<RefusedAnswer>);
 #endif
 
 TEST(Terminal, MalformedInputGivesTheMessage) {

@@ -58,6 +58,14 @@ void stopPlatform() noexcept {
     ++fake::os().stopCalls;
 }
 
+bool interruptPending() noexcept {
+    fake::FakeOs& fakeOs = fake::os();
+    if (++fakeOs.polls == fakeOs.requestAtPoll) {
+        interruptRequested = 1;
+    }
+    return interruptRequested != 0;
+}
+
 bool inputIsTerminal() noexcept {
     return fake::os().inputIsTerminal;
 }

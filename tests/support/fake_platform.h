@@ -36,10 +36,13 @@ struct FakeOs {
     bool outputIsDevice = false;
     bool inputIsTerminal = false;
     std::uintptr_t freeStack = 0;  // 0: stack not measured
+    // The poll (1 for the first) at which the user's request arrives; 0: none arrives there.
+    std::int64_t requestAtPoll = 0;
 
     std::vector<std::uint16_t> readCapacities;  // the capacity of every read asked
     std::vector<WriteRecord> written;
     int deviceQuestions = 0;
+    std::int64_t polls = 0;  // the console's questions whether a request is pending
     int startCalls = 0;
     int stopCalls = 0;
     int holdCalls = 0;

@@ -1,7 +1,6 @@
-// Whole runs with the first answer's longest computation, labelled slow so that only the
-// optimised build runs them: all 65535 passes (about 1.5 * 10^9 trial divisions) and the range
-// error after them. Beside them the largest position of the locator's wrapped range, which its
-// closed form finds at once.
+// Whole runs with the largest inputs: the first answer's 65535 passes and the range error after
+// them, and the largest position of the locator's wrapped range, which its closed form finds at
+// once.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -20,20 +19,20 @@ RunOutcome runWithInput(const std::string& input, OutputKind output = OutputKind
 }
 
 // The Real6 sum is 46912496130944; eleven significant digits are written.
-TEST(SlowRun, LargestValidNWithEveryNumberQualifying) {
+TEST(LargestInput, LargestValidNWithEveryNumberQualifying) {
     EXPECT_TRUE(
         endedWith(runWithInput("65535 0 7\r\n\r\n"), "46912496131000\r\nnumarul 1 grupa 4", 0));
 }
 
-TEST(SlowRun, InitialOneIsLostInTheRounding) {
+TEST(LargestInput, InitialOneIsLostInTheRounding) {
     EXPECT_TRUE(endedWith(runWithInput("65535 1 2147450880\r\n\r\n", OutputKind::file),
                           "46912496131000\r\nnumarul 65535 grupa 65535", 0));
 }
 
 // Past 65535 the triangular number wraps negative and its square root stops the run: only
-// the message is written, from the same call whatever n is, the documented square root on
-// line 74 (004A) of app/divisor_sum.cpp (unit C596).
-TEST(SlowRun, TriangularNumberOutOfRangeStopsWith207) {
+// the message is written, from the same call whatever n is, with the pair that the table of
+// error locations gives that square root, C596:004A.
+TEST(LargestInput, TriangularNumberOutOfRangeStopsWith207) {
     const RunOutcome justPast = runWithInput("65536 1 1\r\n\r\n");
     const RunOutcome largest = runWithInput("2147483647 0 0\r\n\r\n", OutputKind::file);
     ASSERT_TRUE(endedWith(justPast, "", 207));
@@ -43,7 +42,7 @@ TEST(SlowRun, TriangularNumberOutOfRangeStopsWith207) {
 }
 
 // The same stop where its message cannot be written: the status is 207, not a signal's.
-TEST(SlowRun, RangeStopUnderOutputFaultsEndsWith207) {
+TEST(LargestInput, RangeStopUnderOutputFaultsEndsWith207) {
     RunRequest readerGone;
     readerGone.input = "65536 1 1\r\n\r\n";
     readerGone.outputKind = OutputKind::pipeWithoutReader;
@@ -59,7 +58,7 @@ TEST(SlowRun, RangeStopUnderOutputFaultsEndsWith207) {
 }
 
 // The wrapped running sum meets p itself after 3461111898 passes.
-TEST(SlowRun, LargestPositionInTheWrappedRange) {
+TEST(LargestInput, LargestPositionInTheWrappedRange) {
     EXPECT_TRUE(endedWith(runWithInput("0 0 2147483647\r\n\r\n"),
                           "0\r\nnumarul -833855398 grupa -833855398", 0));
 }
