@@ -3,9 +3,10 @@
 # cross builds (Windows, aarch64) leave the module out, since their interpreter would be the
 # target's. The configure output says which, and why.
 #
-# The interpreter is the first python3 on PATH that imports numpy and pybind11 (a PATH can
-# start with interpreters that have neither, such as pyenv's), unless -DPython3_EXECUTABLE=
-# names one. The module is built for it and installed to TRIGROUPS_PYTHON_INSTALL_DIR below
+# The interpreter is the system's /usr/bin/python3 when it imports numpy and pybind11 (on
+# Debian, the one that python3-numpy and python3-pybind11 serve and the .deb is for), else the
+# first python3 on PATH that does (a PATH can start with interpreters that have neither, such
+# as pyenv's), unless -DPython3_EXECUTABLE= names one. The module is built for it and installed to TRIGROUPS_PYTHON_INSTALL_DIR below
 # the prefix: that interpreter's folder of platform-specific modules, relative, as Debian's
 # system scheme gives it (lib/python3/dist-packages), or the standard one elsewhere
 # (lib/python3.11/site-packages).
@@ -23,7 +24,7 @@ set(trigroups_python_missing "")
 if(CMAKE_CROSSCOMPILING)
   set(trigroups_python_missing "a cross build")
 elseif(NOT Python3_EXECUTABLE)
-  find_program(TRIGROUPS_PYTHON_INTERPRETER NAMES python3 python
+  find_program(TRIGROUPS_PYTHON_INTERPRETER NAMES python3 python HINTS /usr/bin
     VALIDATOR trigroups_python_has_tools
     DOC "A Python 3 interpreter that imports numpy and pybind11")
   if(TRIGROUPS_PYTHON_INTERPRETER)
@@ -72,6 +73,9 @@ print(sysconfig.get_path("platlib", scheme, {"base": "", "platbase": ""}).lstrip
   if(IS_ABSOLUTE "${TRIGROUPS_PYTHON_INSTALL_DIR}")
     message(FATAL_ERROR "TRIGROUPS_PYTHON_INSTALL_DIR must be relative to the prefix")
   endif()
+  # For the scripts that run the module: the tests, bench/python_speed.py.
+  set(TRIGROUPS_PYTHON_EXECUTABLE ${Python3_EXECUTABLE} CACHE INTERNAL
+    "The interpreter that the Python module is built for")
   message(STATUS "Python module real6: on, for ${Python3_EXECUTABLE} (Python "
     "${Python3_VERSION}, pybind11 ${pybind11_VERSION}), installed to "
     "PREFIX/${TRIGROUPS_PYTHON_INSTALL_DIR}")

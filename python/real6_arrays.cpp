@@ -10,6 +10,7 @@
 #include <string>
 
 #include "python/real6_buffers.h"
+#include "python/real6_kernels.h"
 #include "python/real6_python.h"
 #include "trigroups/real6.h"
 
@@ -18,7 +19,8 @@ namespace {
 
 using real6::Real6;
 using real6::Real6Result;
-using Doubles = py::array_t<double, py::array::c_style>;
+// Converted as numpy.asarray(values, "float64") converts, in C order.
+using Doubles = py::array_t<double, py::array::c_style | py::array::forcecast>;
 
 // Below this many values the loop takes less time than another thread would hold the GIL
 // for once released, so it is kept.
@@ -26,60 +28,20 @@ constexpr std::size_t kValuesWorthTheGil = 4096;
 
 // The GIL released for a loop over count values, when they are enough to be worth it.
 class LoopWithoutGil {
-public:
+  public:
     explicit LoopWithoutGil(std::size_t count) {
         if (count >= kValuesWorthTheGil) {
             released_.emplace();
         }
     }
 
-private:
+  private:
     std::optional<py::gil_scoped_release> released_;
 };
 
-void decodeValues(const std::uint8_t* first, std::size_t stride, std::span<double> out) noexcept {
-    for (std::size_t k = 0; k < out.size(); ++k) {
-        Real6 x;
-        std::memcpy(x.bytes.data(), first + k * stride, kValueBytes);
-        out[k] = real6::toDouble(x);
-    }
-}
-
-// Where an encoding stopped: the index of the value and the error it raised.
-struct EncodeFailure {
-    std::size_t index;
-    std::uint16_t error;
-};
-
-// The first value that has no six-byte form.
-std::optional<EncodeFailure> firstUnencodable(std::span<const double> values) noexcept {
-    for (std::size_t k = 0; k < values.size(); ++k) {
-        const Real6Result r = real6::fromDouble(values[k]);
-        if (r.error != 0) {
-            return EncodeFailure{k, r.error};
-        }
-    }
-    return std::nullopt;
-}
-
-// Each value's nearest six-byte form at first + k * stride, up to the first that has none.
-std::optional<EncodeFailure> encodeValues(std::span<const double> values, std::uint8_t* first,
-                                          std::size_t stride) noexcept {
-    for (std::size_t k = 0; k < values.size(); ++k) {
-        const Real6Result r = real6::fromDouble(values[k]);
-        if (r.error != 0) {
-            return EncodeFailure{k, r.error};
-        }
-        std::memcpy(first + k * stride, r.value.bytes.data(), kValueBytes);
-    }
-    return std::nullopt;
-}
-
-// values as float64 in C order, converted as numpy.asarray converts them, and flat.
+// values as float64 in C order, converted as numpy.asarray converts them, and read flat.
 Doubles asDoubles(const py::handle values) {
-    const py::object converted =
-        py::module_::import("numpy").attr("ascontiguousarray")(values, "float64");
-    return converted.attr("reshape")(-1).cast<Doubles>();
+    return Doubles(py::reinterpret_borrow<py::object>(values));
 }
 
 std::span<const double> spanOf(const Doubles& doubles) {
@@ -92,7 +54,8 @@ std::span<const double> spanOf(const Doubles& doubles) {
     const std::string what = failure.error == real6::kErrorInvalidOperation
                                  ? " is not a finite number"
                                  : " rounds beyond the largest six-byte value";
-    raiseReal6Error(failure.error, "values[" + std::to_string(failure.index) + "] = " + value + what,
+    raiseReal6Error(failure.error,
+                    "values[" + std::to_string(failure.index) + "] = " + value + what,
                     py::int_(failure.index));
 }
 
@@ -110,10 +73,10 @@ py::array_t<double> decode(const py::handle buffer, const py::handle offset,
     const BufferView view(buffer, BufferView::Access::read);
     const ValueLayout layout = decodeLayout(view.bytes().size(), offset, stride, count);
     py::array_t<double> values(static_cast<py::ssize_t>(layout.count));
-    const std::span<double> out(values.mutable_data(), layout.count);
+    double* const out = values.mutable_data();
     {
         const LoopWithoutGil loop(layout.count);
-        decodeValues(view.bytes().data() + layout.offset, layout.stride, out);
+        decodeValues(view.bytes(), layout, out);
     }
     return values;
 }
@@ -126,11 +89,14 @@ py::bytes encode(const py::handle values) {
     if (!bytes) {
         throw py::error_already_set();
     }
-    auto* const out = reinterpret_cast<std::uint8_t*>(PyBytes_AS_STRING(bytes.ptr()));
+    const std::span<std::uint8_t> out(
+        reinterpret_cast<std::uint8_t*>(PyBytes_AS_STRING(bytes.ptr())), in.size() * kValueBytes);
     std::optional<EncodeFailure> failure;
     {
         const LoopWithoutGil loop(in.size());
-        failure = encodeValues(in, out, kValueBytes);
+        if (!encodeValues(in, out, ValueLayout{0, kValueBytes, in.size()})) {
+            failure = firstUnencodable(in);
+        }
     }
     if (failure) {
         raiseEncodeFailure(*failure, doubles);
@@ -142,11 +108,10 @@ void encodeInto(const py::handle buffer, const py::handle values, const py::hand
                 const py::handle stride) {
     const BufferView view(buffer, BufferView::Access::write);
     Doubles doubles = asDoubles(values);
-    const ValueLayout layout = encodeLayout(view.bytes().size(), offset, stride,
-                                            static_cast<std::size_t>(doubles.size()));
-    const std::span<std::uint8_t> target = view.bytes().subspan(layout.offset);
+    const ValueLayout layout =
+        encodeLayout(view.bytes().size(), offset, stride, static_cast<std::size_t>(doubles.size()));
     // Values that lie in the buffer itself are read before any is written.
-    if (overlaps(doubles, target)) {
+    if (overlaps(doubles, view.bytes().subspan(layout.offset))) {
         doubles = py::module_::import("numpy").attr("array")(doubles).cast<Doubles>();
     }
     const std::span<const double> in = spanOf(doubles);
@@ -156,7 +121,7 @@ void encodeInto(const py::handle buffer, const py::handle values, const py::hand
         // Nothing is written unless every value has its six bytes.
         failure = firstUnencodable(in);
         if (!failure) {
-            failure = encodeValues(in, target.data(), layout.stride);
+            static_cast<void>(encodeValues(in, view.bytes(), layout));
         }
     }
     if (failure) {

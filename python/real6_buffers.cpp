@@ -126,8 +126,7 @@ std::string holdsText(std::size_t size, const ValueLayout& layout, std::size_t w
 
 }  // namespace
 
-ValueLayout decodeLayout(std::size_t size, py::handle offset, py::handle stride,
-                         py::handle count) {
+ValueLayout decodeLayout(std::size_t size, py::handle offset, py::handle stride, py::handle count) {
     ValueLayout layout = placement(size, offset, stride);
     const std::size_t whole = wholeValues(size, layout);
     const std::int64_t wanted = integerArgument(count, "count");

@@ -18,7 +18,7 @@ inline constexpr std::size_t kValueBytes = 6;
 // bytes in order, whatever the buffer's shape and item type; any other raises ValueError.
 // A writable view of a read-only buffer raises TypeError.
 class BufferView {
-public:
+  public:
     enum class Access : std::uint8_t { read, write };
 
     BufferView(py::handle object, Access access);
@@ -30,7 +30,7 @@ public:
 
     [[nodiscard]] std::span<std::uint8_t> bytes() const noexcept;
 
-private:
+  private:
     Py_buffer view_{};
 };
 
@@ -46,12 +46,10 @@ struct ValueLayout {
 // wanted. ValueError for any other, for a value cut short by the end of the buffer (naming
 // its offset), and for a count beyond what the buffer holds; TypeError for an argument that
 // is not an integer.
-ValueLayout decodeLayout(std::size_t size, py::handle offset, py::handle stride,
-                         py::handle count);
+ValueLayout decodeLayout(std::size_t size, py::handle offset, py::handle stride, py::handle count);
 
 // encode_into's count values in a buffer of size bytes: the same checks, and ValueError when
 // the buffer cannot hold them all.
-ValueLayout encodeLayout(std::size_t size, py::handle offset, py::handle stride,
-                         std::size_t count);
+ValueLayout encodeLayout(std::size_t size, py::handle offset, py::handle stride, std::size_t count);
 
 }  // namespace trigroups::python

@@ -97,8 +97,8 @@ Real6 fromFloat(const py::handle number) {
     }
     const Real6Result r = real6::fromDouble(x);
     if (r.error == real6::kErrorInvalidOperation) {
-        raiseReal6Error(r.error, py::repr(py::float_(x)).cast<std::string>() +
-                                     " is not a finite number");
+        raiseReal6Error(r.error,
+                        py::repr(py::float_(x)).cast<std::string>() + " is not a finite number");
     }
     if (r.error != 0) {
         raiseReal6Error(r.error, py::repr(py::float_(x)).cast<std::string>() +
@@ -115,9 +115,9 @@ Real6 fromInt(const py::handle number) {
     int overflow = 0;
     const long long n = PyLong_AsLongLongAndOverflow(index.ptr(), &overflow);
     if (overflow != 0 || n < INT32_MIN || n > INT32_MAX) {
-        throw py::value_error(
-            "from_int takes a signed 32-bit integer, not " + py::str(index).cast<std::string>() +
-            "; Real6.nearest(str(n)) gives the nearest value of any integer");
+        throw py::value_error("from_int takes a signed 32-bit integer, not " +
+                              py::str(index).cast<std::string>() +
+                              "; Real6.nearest(str(n)) gives the nearest value of any integer");
     }
     return real6::exactFromInt32(static_cast<std::int32_t>(n));
 }
@@ -160,8 +160,7 @@ Real6 squareRoot(const Real6& x) {
 std::int32_t truncated(const Real6& x) {
     const real6::Int32Result r = real6::tryTrunc(x);
     if (r.error != 0) {
-        raiseReal6Error(r.error,
-                        "trunc(" + shortest(x) + "): beyond the signed 32-bit integers");
+        raiseReal6Error(r.error, "trunc(" + shortest(x) + "): beyond the signed 32-bit integers");
     }
     return r.value;
 }
