@@ -33,7 +33,8 @@ BufferView::BufferView(py::handle object, Access access) {
                                  std::string(Py_TYPE(object.ptr())->tp_name) +
                                  " cannot be written into");
         }
-        throw refused;
+        refused.restore();
+        throw py::error_already_set();
     }
     if (PyBuffer_IsContiguous(&view_, 'C') == 0) {
         PyBuffer_Release(&view_);

@@ -152,7 +152,8 @@ constexpr std::size_t kHalfBytes = 2 * kValueBytes;
 constexpr std::size_t kLoadBytes = 16;
 
 [[gnu::target("avx2")]] bool hasAvx2() noexcept {
-    return __builtin_cpu_supports("avx2") != 0;
+    // An int for gcc, a bool for clang.
+    return static_cast<bool>(__builtin_cpu_supports("avx2"));
 }
 
 // Four values next to each other from at, as doubles into out: decodeBits in each lane. Reads
