@@ -1,6 +1,7 @@
 """decode, encode and encode_into against the exact values and the exact rounding, and the ways a
 buffer's values can lie."""
 import array
+import ctypes
 import math
 import mmap
 import struct
@@ -146,10 +147,11 @@ def test_encode_into_writes_only_the_values_bytes(generator, offset, stride, cou
 
 
 def test_encode_into_reads_values_that_share_its_buffer():
+    # Each value's bytes land on later values, which are read all the same.
     data = numpy.array([1.5, -2.0, 3.0, 0.1, 7.0, 9.0, 11.0, 13.0])
-    values = data.copy()
-    real6.encode_into(data, data)
-    assert data.tobytes()[:48] == real6.encode(values)
+    values = data[:5].copy()
+    real6.encode_into(data, data[:5], offset=16)
+    assert data.tobytes()[16:46] == real6.encode(values)
 
 
 @pytest.mark.parametrize("size, offset, stride, fragment", [
@@ -163,13 +165,14 @@ def test_decode_refuses_a_trailing_fragment(size, offset, stride, fragment):
         assert len(real6.decode(bytes(size), offset=offset, stride=stride, count=whole)) == whole
 
 
-@pytest.mark.parametrize("arguments, error", [
-    ({"offset": -1}, ValueError), ({"offset": 13}, ValueError), ({"stride": 5}, ValueError),
-    ({"stride": 0}, ValueError), ({"count": -2}, ValueError), ({"count": 3}, ValueError),
-    ({"count": 2**70}, ValueError), ({"offset": 2**70}, ValueError),
-    ({"offset": 1.0}, TypeError), ({"count": "1"}, TypeError)])
-def test_decode_refuses_a_layout_outside_the_buffer(arguments, error):
-    with pytest.raises(error):
+@pytest.mark.parametrize("arguments, error, says", [
+    ({"offset": -1}, ValueError, "offset"), ({"offset": 13}, ValueError, "offset"),
+    ({"stride": 5}, ValueError, "stride"), ({"stride": 0}, ValueError, "stride"),
+    ({"count": -2}, ValueError, "count"), ({"count": 3}, ValueError, "count"),
+    ({"count": 2**70}, ValueError, "count"), ({"offset": 2**70}, ValueError, "offset"),
+    ({"offset": 1.0}, TypeError, "offset"), ({"count": "1"}, TypeError, "count")])
+def test_decode_refuses_a_layout_outside_the_buffer(arguments, error, says):
+    with pytest.raises(error, match=says):
         real6.decode(bytes(12), **arguments)
 
 
@@ -232,3 +235,42 @@ def test_records_of_a_name_and_a_value(tmp_path):
     real6.encode_into(records, values * 2, offset=10, stride=records.itemsize)
     assert records["name"].tolist() == [b"one", b"tenth", b"big"]
     assert [bytes(v) for v in records["value"]] == [exact.nearest(2 * x) for x in values]
+
+
+@pytest.fixture
+def guarded():
+    """Writable buffers of a given size that end right before a page that may not be touched, so
+    that a loop that reads or writes a byte beyond the buffer fails at once."""
+    libc = ctypes.CDLL(None, use_errno=True)
+    libc.mmap.restype = ctypes.c_void_p
+    libc.mmap.argtypes = [ctypes.c_void_p, ctypes.c_size_t, ctypes.c_int, ctypes.c_int, ctypes.c_int, ctypes.c_long]
+    libc.mprotect.argtypes = [ctypes.c_void_p, ctypes.c_size_t, ctypes.c_int]
+    libc.munmap.argtypes = [ctypes.c_void_p, ctypes.c_size_t]
+    page = mmap.PAGESIZE
+    maps = []
+
+    def buffer(size):
+        pages = (size + page - 1) // page + 1
+        start = libc.mmap(None, pages * page, mmap.PROT_READ | mmap.PROT_WRITE,
+                          mmap.MAP_PRIVATE | mmap.MAP_ANONYMOUS, -1, 0)
+        assert start not in (None, ctypes.c_void_p(-1).value)
+        maps.append((start, pages * page))
+        assert libc.mprotect(start + (pages - 1) * page, page, 0) == 0  # PROT_NONE
+        return (ctypes.c_char * size).from_address(start + (pages - 1) * page - size)
+
+    yield buffer
+    for start, length in maps:
+        libc.munmap(start, length)
+
+
+@pytest.mark.parametrize("count, offset, stride", [(2048, 0, 6), (2047, 3, 6), (9, 0, 6), (1535, 2, 8), (5, 4, 11)])
+def test_nothing_beyond_the_buffer_is_touched(guarded, generator, count, offset, stride):
+    size = offset + (count - 1) * stride + 6
+    values = [generator.uniform(-1e9, 1e9) for _ in range(count)]
+    target = guarded(size)
+    real6.encode_into(target, values, offset=offset, stride=stride)
+    assert real6.decode(target, offset=offset, stride=stride).tolist() == [
+        float(exact.value_of(exact.nearest(x))) for x in values]
+    packed = guarded(6 * count)
+    ctypes.memmove(packed, real6.encode(values), 6 * count)
+    assert real6.decode(packed).tolist() == real6.decode(target, offset=offset, stride=stride).tolist()
