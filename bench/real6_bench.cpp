@@ -15,6 +15,9 @@ namespace {
 
 using trigroups::Real6;
 
+// No operation here fails, so the location is never printed.
+constexpr trigroups::ErrorLocation kBenchSite{0xBE, 0x0C};
+
 constexpr std::size_t kOperandCount = 4096;  // a power of two, small enough for the L1 cache
 
 struct Operands {
@@ -32,7 +35,7 @@ const Operands& operands() {
             o.dividends[i] = static_cast<std::int32_t>(random() % 2147483647U) + 1;
             o.divisors[i] = static_cast<std::int32_t>(2U + random() % 46340U);
             o.quotients[i] = trigroups::divide(trigroups::fromInt32(o.dividends[i]),
-                                               trigroups::fromInt32(o.divisors[i]));
+                                               trigroups::fromInt32(o.divisors[i]), kBenchSite);
             o.wholeQuotients[i] = trigroups::fromInt32(o.dividends[i] / o.divisors[i]);
         }
         return o;
@@ -75,15 +78,15 @@ BENCHMARK(fromInt32);
 
 void divideIntegers(benchmark::State& state) {
     runOverOperands(state, [](const Operands& o, std::size_t i) {
-        benchmark::DoNotOptimize(trigroups::divide(trigroups::fromInt32(o.dividends[i]),
-                                                   trigroups::fromInt32(o.divisors[i])));
+        benchmark::DoNotOptimize(trigroups::divide(
+            trigroups::fromInt32(o.dividends[i]), trigroups::fromInt32(o.divisors[i]), kBenchSite));
     });
 }
 BENCHMARK(divideIntegers);
 
 void trunc(benchmark::State& state) {
     runOverOperands(state, [](const Operands& o, std::size_t i) {
-        benchmark::DoNotOptimize(trigroups::trunc(o.quotients[i]));
+        benchmark::DoNotOptimize(trigroups::trunc(o.quotients[i], kBenchSite));
     });
 }
 BENCHMARK(trunc);
@@ -97,7 +100,7 @@ BENCHMARK(compare);
 
 void sqrtOfInteger(benchmark::State& state) {
     runOverOperands(state, [](const Operands& o, std::size_t i) {
-        benchmark::DoNotOptimize(trigroups::sqrt(trigroups::fromInt32(o.dividends[i])));
+        benchmark::DoNotOptimize(trigroups::sqrt(trigroups::fromInt32(o.dividends[i]), kBenchSite));
     });
 }
 BENCHMARK(sqrtOfInteger);

@@ -1,4 +1,6 @@
-// The only file that calls the operating system on Windows.
+// The program's seam to the operating system on Windows: every call that trigroups itself makes
+// to the OS, behind console/platform.h, which the tests replace with a fake. real6-calc does not
+// link the console and has its own, smaller layer (tools/calc_system.h).
 #include <windows.h>
 
 #include <algorithm>

@@ -274,4 +274,8 @@ std::int16_t decimalsForField(std::int16_t width, std::int16_t decimals) noexcep
     return static_cast<std::int16_t>(fromWidth < -2 ? fromWidth : -2);
 }
 
+Real6Text formatForField(Real6 value, std::int16_t width, std::int16_t decimals) noexcept {
+    return formatReal6(value, decimalsForField(width, decimals));
+}
+
 }  // namespace trigroups::real6

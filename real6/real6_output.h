@@ -51,4 +51,9 @@ Real6Text formatReal6(Real6 value, std::int16_t decimals) noexcept;
 // otherwise 6 - width but at most -2, so that a scientific text fills the width.
 std::int16_t decimalsForField(std::int16_t width, std::int16_t decimals) noexcept;
 
+// The text that writeReal(value, width, decimals) places in its field, before the blanks that
+// pad it to the width: the one composition of the two steps above, for the console's writer
+// and for real6-calc's writeReal verb.
+Real6Text formatForField(Real6 value, std::int16_t width, std::int16_t decimals) noexcept;
+
 }  // namespace trigroups::real6

@@ -6,8 +6,7 @@ namespace trigroups {
 
 void writeReal(ConsoleWriter& writer, Real6 value, std::int16_t width,
                std::int16_t decimals) noexcept {
-    const real6::Real6Text text =
-        real6::formatReal6(value, real6::decimalsForField(width, decimals));
+    const real6::Real6Text text = real6::formatForField(value, width, decimals);
     writer.writeField(text.bytes.data(), text.length, width);
 }
 

@@ -60,6 +60,9 @@ std::string escaped(std::string_view text) {
 }
 
 std::string escapedName(std::string_view name) {
+    if (name.empty()) {
+        return "''";  // else the message would begin with a bare colon
+    }
     std::string out;
     out.reserve(name.size());
     while (!name.empty()) {

@@ -20,7 +20,8 @@ std::string quoted(std::string_view word);
 
 // A file name as the user wrote it, a Windows path's backslashes and any UTF-8 character
 // included, with only what a terminal would act on as \xHH: control bytes (0 to 31, 127, and
-// U+0080 to U+009F as UTF-8) and every byte of a sequence that is not UTF-8.
+// U+0080 to U+009F as UTF-8) and every byte of a sequence that is not UTF-8; an empty name as
+// ''.
 std::string escapedName(std::string_view name);
 
 // "FILE:LINE" for a named file (escapedName), "<stdin>:LINE" for standard input.

@@ -161,11 +161,11 @@ void ByteReader::skip(std::uint64_t count) {
     if (count == 0 || atEnd_) {
         return;
     }
-    if (isRegularFile(fd_)) {
-        // Past the end is allowed: the next read then finds the end.
+    if (regularFileSize(fd_)) {
+        // Past the end is allowed, and the next read then finds the end. A seek fails only
+        // beyond the largest offset that the file system holds, which is past the end too.
         if (!seekForward(fd_, count)) {
             atEnd_ = true;
-            error_ = errno;
         }
         return;
     }

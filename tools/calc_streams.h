@@ -1,7 +1,6 @@
 // real6-calc's standard streams, straight over the OS's read and write (calc_system.h): fixed
-// buffers, so that
-// memory does not grow with the input, and every failure kept as its errno, so that the run
-// can end with it instead of passing for a success.
+// buffers, so that memory does not grow with the input, and every failure kept as its errno,
+// so that the run can end with it instead of passing for a success.
 #pragma once
 
 #include <array>

@@ -1,10 +1,12 @@
 // real6-calc's calls to the operating system, one file per platform (calc_system_posix.cpp,
-// calc_system_win32.cpp): descriptors read and written as plain bytes, and every failure left
-// in errno for the message that reports it.
+// calc_system_win32.cpp): descriptors read and written as plain bytes, files replaced whole,
+// and every failure left in errno for the message that reports it. The tool does not link the
+// console: trigroups's own seam (console/platform.h) serves the program's streams alone.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,10 +45,34 @@ void closeDescriptor(int fd);
 // Whether the descriptor is a terminal (on Windows: the console).
 bool isTerminal(int fd);
 
-// Whether the descriptor is a regular file, which seekForward can pass over.
-bool isRegularFile(int fd);
-
-// Moves a regular file's position count bytes on, also past its end; false with errno.
+// Moves a regular file's position count bytes on, also past its end; false with errno (beyond
+// the largest offset the file system holds).
 bool seekForward(int fd, std::uint64_t count);
+
+// The size of the regular file open on fd, which seekForward can pass over; nothing for any
+// other kind of file, or with errno.
+std::optional<std::uint64_t> regularFileSize(int fd);
+
+// Whether the name is a symbolic link itself (Windows: any reparse point), not what it names.
+bool isSymbolicLink(const std::string& path);
+
+// A new file beside another, written in full and then renamed over it, so that readers of the
+// other see either all of the old bytes or all of the new ones.
+struct Replacement {
+    int fd = -1;
+    std::string path;
+};
+
+// A new empty file in the folder of path, for writing, named path and a unique suffix, with
+// the permissions of the file open on original (POSIX: its mode, and its owner and group where
+// the system allows). False with errno, and nothing left behind.
+bool createReplacement(const std::string& path, int original, Replacement& replacement);
+
+// The replacement flushed to the disk, closed and renamed over path; false with errno, the
+// replacement then removed.
+bool commitReplacement(Replacement& replacement, const std::string& path);
+
+// The replacement closed and removed, path untouched.
+void discardReplacement(Replacement& replacement);
 
 }  // namespace trigroups::calc

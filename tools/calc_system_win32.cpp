@@ -1,5 +1,6 @@
-// Through the C runtime's descriptors, which carry errno as on POSIX; the command line, file
-// names and the console in UTF-16, converted to and from the tool's UTF-8 here.
+// real6-calc's layer over Windows (calc_system.h): through the C runtime's descriptors, which
+// carry errno as on POSIX; the command line, file names and the console in UTF-16, converted to
+// and from the tool's UTF-8 here; a file replaced by MoveFileExW.
 #include <windows.h>
 // After windows.h, on which it builds.
 #include <fcntl.h>
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <initializer_list>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -138,6 +140,35 @@ std::size_t widenInto(std::wstring& wide, std::string_view text) {
     return 0;
 }
 
+// A file name in UTF-16.
+std::wstring widened(const std::string& path) {
+    std::wstring wide;
+    if (widenInto(wide, path) > 0) {
+        wide += wchar_t{0xFFFD};  // a name cut in a character: no file has it
+    }
+    return wide;
+}
+
+// The errno that stands for a system error of a file's rename.
+int errnoOf(DWORD error) {
+    switch (error) {
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+            return ENOENT;
+        case ERROR_ACCESS_DENIED:
+        case ERROR_SHARING_VIOLATION:
+        case ERROR_LOCK_VIOLATION:
+            return EACCES;
+        case ERROR_NOT_SAME_DEVICE:
+            return EXDEV;
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL:
+            return ENOSPC;
+        default:
+            return EIO;
+    }
+}
+
 // The bytes of a character that a write to the console cut, for each descriptor, kept for the
 // next write to it.
 std::array<std::string, 3> heldForTheConsole;
@@ -212,11 +243,7 @@ std::int64_t writeSome(int fd, const char* bytes, std::size_t count) {
 }
 
 int openForReading(const std::string& path) {
-    std::wstring wide;
-    if (widenInto(wide, path) > 0) {
-        wide += wchar_t{0xFFFD};  // a name cut in a character: no file has it
-    }
-    return _wopen(wide.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
+    return _wopen(widened(path).c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
 }
 
 void closeDescriptor(int fd) {
@@ -229,9 +256,70 @@ bool isTerminal(int fd) {
     return isConsole(handleOf(fd));
 }
 
-bool isRegularFile(int fd) {
+std::optional<std::uint64_t> regularFileSize(int fd) {
     struct _stati64 status {};
-    return _fstati64(fd, &status) == 0 && (status.st_mode & _S_IFMT) == _S_IFREG;
+    if (_fstati64(fd, &status) != 0 || (status.st_mode & _S_IFMT) != _S_IFREG) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint64_t>(status.st_size);
+}
+
+bool isSymbolicLink(const std::string& path) {
+    const DWORD attributes = GetFileAttributesW(widened(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES &&
+           (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
+bool createReplacement(const std::string& path, int /*original*/, Replacement& replacement) {
+    // A name no other file has: the process, the time and a count, tried until one is free.
+    static std::uint32_t made = 0;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::uint64_t tag = (std::uint64_t{GetCurrentProcessId()} << 32U) ^ GetTickCount64() ^
+                                  (std::uint64_t{++made} << 20U);
+        std::string name = path + ".";
+        for (std::uint32_t shift = 0; shift < 48; shift += 8) {
+            const auto byte = static_cast<std::uint32_t>(tag >> shift) & 0xFFU;
+            name += static_cast<char>('a' + byte % 26U);
+        }
+        const int fd =
+            _wopen(widened(name).c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
+                   _S_IREAD | _S_IWRITE);
+        if (fd >= 0) {
+            replacement = Replacement{fd, name};
+            return true;
+        }
+        if (errno != EEXIST) {
+            return false;
+        }
+    }
+    return false;
+}
+
+bool commitReplacement(Replacement& replacement, const std::string& path) {
+    bool done = _commit(replacement.fd) == 0;
+    done = _close(replacement.fd) == 0 && done;
+    replacement.fd = -1;
+    if (done && MoveFileExW(widened(replacement.path).c_str(), widened(path).c_str(),
+                            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == FALSE) {
+        errno = errnoOf(GetLastError());
+        done = false;
+    }
+    if (!done) {
+        const int error = errno;
+        static_cast<void>(_wunlink(widened(replacement.path).c_str()));
+        errno = error;
+    }
+    return done;
+}
+
+void discardReplacement(Replacement& replacement) {
+    const int error = errno;
+    if (replacement.fd >= 0) {
+        _close(replacement.fd);
+        replacement.fd = -1;
+    }
+    static_cast<void>(_wunlink(widened(replacement.path).c_str()));
+    errno = error;
 }
 
 bool seekForward(int fd, std::uint64_t count) {

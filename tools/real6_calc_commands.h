@@ -10,7 +10,10 @@
 #include <string>
 #include <string_view>
 
+#include "tools/calc_options.h"
+#include "tools/calc_outcome.h"
 #include "tools/calc_streams.h"
+#include "tools/real6_calc_verbs.h"
 
 namespace trigroups::calc {
 
@@ -19,6 +22,9 @@ inline constexpr int kStatusSuccess = 0;
 inline constexpr int kStatusInvalid = 1;
 // A wrong option, a file that cannot be opened, or a failed read or write.
 inline constexpr int kStatusFailure = 2;
+
+// The bytes of one six-byte value.
+inline constexpr std::uint64_t kValueBytes = 6;
 
 using Arguments = std::span<const std::string_view>;
 
@@ -31,7 +37,8 @@ int answerOperation(Arguments words, OutputStream& output);
 // dump [--format=F] [--offset=N] [--stride=S] [--count=K] [FILE]: a line for each value.
 int runDump(Arguments arguments, OutputStream& output);
 
-// pack [FILE]: the six bytes of each line's value.
+// pack [--format=F] [--into=FILE [--offset=N] [--stride=S]] [INPUT]: the six bytes of each
+// line's value, one after another on standard output or into the slots of FILE.
 int runPack(Arguments arguments, OutputStream& output);
 
 struct CalcCommand {
@@ -43,23 +50,60 @@ struct CalcCommand {
 
 std::span<const CalcCommand> calcCommands();
 
-// Shared by the commands that read a file.
+// The tool's --help, which every command's --help shows too.
+void writeHelp(OutputStream& output);
 
-// FILE opened for reading, or standard input for "-"; -1 once it has reported why not.
-int openInput(std::string_view fileName);
-// "read error: ..." for standard input, "FILE: read error: ..." for a named file.
-void reportReadError(std::string_view fileName, int error);
+// Shared by the commands.
+
+// The command's options and its one operand at most (nothing when there is none), or the
+// problem with them; --help given anywhere sets help.
+struct CommandRequest {
+    CommandLine line;
+    std::optional<std::string_view> operand;
+};
+Outcome<CommandRequest> parseCommandArguments(Arguments arguments,
+                                              std::span<const OptionSpec> specs,
+                                              std::string_view operandName);
+
+// The format that --format names, or the problem with the name.
+Outcome<ValueFormat> formatOption(std::string_view name);
+
+// The value of a count option (--offset, --stride, --count): decimal digits from least to the
+// largest file offset, 2^63 - 1.
+Outcome<std::uint64_t> countOption(const GivenOption& option, std::uint64_t least,
+                                   std::string_view takes);
+
 // A wrong use of a command's arguments, with the hint to --help; gives kStatusFailure.
 int usageError(std::string_view command, std::string_view problem);
 
-// Shared by the commands that read lines.
+// FILE opened for reading, or standard input for "-", and closed at the end unless it is
+// standard input.
+class InputFile {
+  public:
+    // Reports why when it cannot be opened.
+    explicit InputFile(std::string_view name);
+    ~InputFile();
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+
+    bool opened() const { return fd_ >= 0; }
+    int fd() const { return fd_; }
+    std::string_view name() const { return name_; }
+
+  private:
+    std::string_view name_;
+    int fd_;
+};
+
+// "read error: ..." for standard input, "FILE: read error: ..." for a named file.
+void reportReadError(std::string_view fileName, int error);
 
 // Called with a line (without its line feed), or with nothing for a line too long to keep,
-// and the line's number.
-using LineTaker = std::function<void(std::optional<std::string_view> line, std::uint64_t number)>;
+// and the line's number; false to read no further.
+using LineTaker = std::function<bool(std::optional<std::string_view> line, std::uint64_t number)>;
 
-// Hands take every line of fd in turn, until the end, a failed read (reported, and then
-// kStatusFailure) or a failed write; kStatusSuccess otherwise.
+// Hands take every line of fd in turn, until the end, take's false, a failed read (reported,
+// and then kStatusFailure) or a failed write; kStatusSuccess otherwise.
 int forEachLine(int fd, std::string_view fileName, OutputStream& output, const LineTaker& take);
 
 // The reason given for a line too long to keep.

@@ -10,14 +10,13 @@
 #include "real6/real6_layout.h"
 #include "real6/real6_text_digits.h"
 #include "tools/calc_messages.h"
+#include "tools/calc_options.h"
 #include "tools/real6_calc_commands.h"
 #include "tools/real6_calc_verbs.h"
 #include "trigroups/real6/text.h"
 
 namespace trigroups::calc {
 namespace {
-
-constexpr std::uint64_t kValueBytes = 6;
 
 struct DumpRequest {
     ValueFormat format = real6::writeShortest;
@@ -27,108 +26,39 @@ struct DumpRequest {
     std::string_view fileName = "-";
 };
 
-// Decimal digits only, at most what a file offset can hold.
-std::optional<std::uint64_t> parseCount(std::string_view text) {
-    constexpr auto kMost = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
-    if (text.empty()) {
-        return std::nullopt;
-    }
-    std::uint64_t value = 0;
-    for (const char c : text) {
-        const std::optional<std::uint32_t> digit = real6::digits::decimalValue(c);
-        if (!digit || value > (kMost - *digit) / 10U) {
-            return std::nullopt;
-        }
-        value = value * 10U + *digit;
-    }
-    return value;
-}
+constexpr std::array kDumpOptions{
+    OptionSpec{"--format", true},
+    OptionSpec{"--offset", true},
+    OptionSpec{"--stride", true},
+    OptionSpec{"--count", true},
+};
 
-ValueFormat formatNamed(std::string_view name) {
-    const CalcVerb* const verb = verbNamed(name);
-    return verb != nullptr ? verb->format : nullptr;
-}
-
-std::string formatNames() {
-    std::string names;
-    for (const CalcVerb& verb : calcVerbs()) {
-        if (verb.format != nullptr) {
-            names += names.empty() ? "" : ", ";
-            names += verb.name;
-        }
-    }
-    return names;
-}
-
-// The request, or the problem with the arguments.
-struct ParsedRequest {
+// The request that the options give, or the problem with them.
+Outcome<DumpRequest> dumpRequest(const CommandRequest& command) {
     DumpRequest request;
-    std::string problem;
-};
-
-// The options that take a count, with the least each allows.
-struct CountOption {
-    std::string_view name;
-    std::uint64_t DumpRequest::*field;
-    std::uint64_t least;
-    std::string_view takes;
-};
-
-constexpr std::array kCountOptions{
-    CountOption{"--offset=", &DumpRequest::offset, 0, "a byte count"},
-    CountOption{"--stride=", &DumpRequest::stride, kValueBytes, "a byte count of at least 6"},
-    CountOption{"--count=", &DumpRequest::count, 0, "a number of values"},
-};
-
-// The problem with one option, or none.
-std::string parseOption(std::string_view argument, DumpRequest& request) {
-    constexpr std::string_view kFormat = "--format=";
-    if (argument.substr(0, kFormat.size()) == kFormat) {
-        const std::string_view name = argument.substr(kFormat.size());
-        request.format = formatNamed(name);
-        if (request.format == nullptr) {
-            return "unknown format " + quoted(name) + ", not one of " + formatNames();
-        }
-        return {};
-    }
-    for (const CountOption& option : kCountOptions) {
-        if (argument.substr(0, option.name.size()) != option.name) {
+    request.fileName = command.operand.value_or("-");
+    for (const GivenOption& option : command.line.options) {
+        if (option.name == "--format") {
+            const Outcome<ValueFormat> format = formatOption(option.value);
+            if (!format.ok()) {
+                return Problem{format.problem()};
+            }
+            request.format = format.value();
             continue;
         }
-        const std::string_view text = argument.substr(option.name.size());
-        const std::optional<std::uint64_t> value = parseCount(text);
-        if (!value || *value < option.least) {
-            return std::string(option.name.substr(0, option.name.size() - 1U)) + " takes " +
-                   std::string(option.takes) + ", not " + quoted(text);
+        const bool isStride = option.name == "--stride";
+        const Outcome<std::uint64_t> count =
+            countOption(option, isStride ? kValueBytes : 0,
+                        option.name == "--count" ? "a number of values" : "a byte count");
+        if (!count.ok()) {
+            return Problem{count.problem()};
         }
-        request.*option.field = *value;
-        return {};
+        std::uint64_t& field = isStride                    ? request.stride
+                               : option.name == "--offset" ? request.offset
+                                                           : request.count;
+        field = count.value();
     }
-    return "unknown option " + quoted(argument);
-}
-
-ParsedRequest parseDumpArguments(Arguments arguments) {
-    ParsedRequest parsed;
-    bool fileGiven = false;
-    bool optionsEnded = false;
-    for (const std::string_view argument : arguments) {
-        if (!optionsEnded && argument == "--") {
-            optionsEnded = true;
-        } else if (optionsEnded || argument == "-" || argument.empty() || argument[0] != '-') {
-            if (fileGiven) {
-                parsed.problem = "takes one FILE";
-                return parsed;
-            }
-            parsed.request.fileName = argument;
-            fileGiven = true;
-        } else {
-            parsed.problem = parseOption(argument, parsed.request);
-            if (!parsed.problem.empty()) {
-                return parsed;
-            }
-        }
-    }
-    return parsed;
+    return request;
 }
 
 // Bits beside an exponent byte of 0, which every format but hex ignores.
@@ -198,19 +128,21 @@ int dumpValues(const DumpRequest& request, int fd, OutputStream& output) {
 }  // namespace
 
 int runDump(Arguments arguments, OutputStream& output) {
-    const ParsedRequest parsed = parseDumpArguments(arguments);
-    if (!parsed.problem.empty()) {
-        return usageError("dump", parsed.problem);
+    const Outcome<CommandRequest> command = parseCommandArguments(arguments, kDumpOptions, "FILE");
+    if (command.ok() && command.value().line.help) {
+        writeHelp(output);
+        return kStatusSuccess;
     }
-    const int fd = openInput(parsed.request.fileName);
-    if (fd < 0) {
+    const Outcome<DumpRequest> request =
+        command.ok() ? dumpRequest(command.value()) : Problem{command.problem()};
+    if (!request.ok()) {
+        return usageError("dump", request.problem());
+    }
+    const InputFile input(request.value().fileName);
+    if (!input.opened()) {
         return kStatusFailure;
     }
-    const int status = dumpValues(parsed.request, fd, output);
-    if (fd != kStandardInput) {
-        closeDescriptor(fd);
-    }
-    return status;
+    return dumpValues(request.value(), input.fd(), output);
 }
 
 }  // namespace trigroups::calc

@@ -9,15 +9,16 @@
 #include <string_view>
 
 #include "real6/real6.h"
+#include "tools/calc_outcome.h"
 #include "trigroups/real6/text.h"
 
 namespace trigroups::calc {
 
-struct CalcAnswer {
-    std::string line;
-    // Empty for a line that parsed; otherwise why it did not, and line is "invalid".
-    std::string problem;
-};
+// The output line, or why the input has none; the line written for it is then "invalid".
+using CalcAnswer = Outcome<std::string>;
+
+// The line written for an answer: its line, or "invalid".
+std::string_view answerLine(const CalcAnswer& answer);
 
 CalcAnswer answerCalcLine(std::string_view input);
 

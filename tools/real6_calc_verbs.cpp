@@ -8,6 +8,7 @@
 
 #include "real6/real6_layout.h"
 #include "real6/real6_text_digits.h"
+#include "tools/calc_decimal.h"
 #include "tools/calc_messages.h"
 #include "trigroups/real6/text.h"
 
@@ -15,33 +16,13 @@ namespace trigroups::calc {
 namespace {
 
 // A decimal with an optional sign, within least..most.
-std::optional<std::int64_t> parseDecimal(std::string_view word, std::int64_t least,
-                                         std::int64_t most) {
-    bool negative = false;
-    if (!word.empty() && (word.front() == '-' || word.front() == '+')) {
-        negative = word.front() == '-';
-        word.remove_prefix(1);
-    }
-    if (word.empty()) {
+std::optional<std::int64_t> parseSigned(std::string_view word, std::int64_t least,
+                                        std::int64_t most) {
+    const std::optional<DecimalInRange> parsed = parseDecimal(word, true, least, most);
+    if (!parsed || parsed->where != DecimalInRange::Where::within) {
         return std::nullopt;
     }
-    constexpr std::int64_t kBeyondAnyLimit = std::int64_t{1} << 40;
-    std::int64_t magnitude = 0;
-    for (const char c : word) {
-        const std::optional<std::uint32_t> digit = real6::digits::decimalValue(c);
-        if (!digit) {
-            return std::nullopt;
-        }
-        magnitude = magnitude * 10 + *digit;
-        if (magnitude > kBeyondAnyLimit) {
-            return std::nullopt;
-        }
-    }
-    const std::int64_t value = negative ? -magnitude : magnitude;
-    if (value < least || value > most) {
-        return std::nullopt;
-    }
-    return value;
+    return parsed->value;
 }
 
 std::string errorText(std::uint16_t error) {
@@ -65,15 +46,15 @@ std::string orderText(Real6Order order) {
 }
 
 CalcAnswer invalid(std::string problem) {
-    return CalcAnswer{"invalid", std::move(problem)};
+    return Problem{std::move(problem)};
 }
 
 CalcAnswer answered(std::string line) {
-    return CalcAnswer{std::move(line), {}};
+    return line;
 }
 
 CalcAnswer answerFromInt32(const CalcVerb& /*verb*/, Operands operands) {
-    const auto n = parseDecimal(operands[0], INT32_MIN, INT32_MAX);
+    const auto n = parseSigned(operands[0], INT32_MIN, INT32_MAX);
     if (!n) {
         return invalid("not a signed 32-bit decimal: " + quoted(operands[0]));
     }
@@ -121,8 +102,8 @@ CalcAnswer answerSqrt(const CalcVerb& /*verb*/, Operands operands) {
 
 CalcAnswer answerWriteReal(const CalcVerb& /*verb*/, Operands operands) {
     return withReals<1>(operands, [operands](const auto& v) {
-        const auto width = parseDecimal(operands[1], INT16_MIN, INT16_MAX);
-        const auto decimals = parseDecimal(operands[2], INT16_MIN, INT16_MAX);
+        const auto width = parseSigned(operands[1], INT16_MIN, INT16_MAX);
+        const auto decimals = parseSigned(operands[2], INT16_MIN, INT16_MAX);
         if (!width || !decimals) {
             return invalid("width and decimals must be signed 16-bit decimals");
         }

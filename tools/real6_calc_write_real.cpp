@@ -10,8 +10,7 @@ namespace trigroups::calc {
 // The calculator does not link the console: it applies the writer's field rule, from its pure
 // header, to the text writeReal writes.
 std::string writeRealLine(Real6 value, std::int16_t width, std::int16_t decimals) {
-    const real6::Real6Text text =
-        real6::formatReal6(value, real6::decimalsForField(width, decimals));
+    const real6::Real6Text text = real6::formatForField(value, width, decimals);
     std::string line(fieldPadding(text.length, width), ' ');
     line.append(text.bytes.begin(), text.bytes.begin() + text.length);
     return line;

@@ -3,8 +3,9 @@
 # carries RELEASE_DATE and VERSION; no line of its running text is stretched; and the rendered
 # text holds the copyright line of SOURCE_DIR/LICENSE, every error number defined (as
 # "kError... = N;") in the directories ERROR_SOURCES below SOURCE_DIR, every error location of
-# the table ERROR_SITES when given (as UUUU:OOOO), and every verb and command of the tables in
-# VERB_TABLES when given, each at the head of a tagged paragraph of its own.
+# the table ERROR_SITES when given (as UUUU:OOOO), and every verb and command that the program
+# VERB_LIST prints when given (under EMULATOR, if any), each at the head of a
+# tagged paragraph of its own.
 execute_process(COMMAND ${GROFF} -man -ww -z ${PAGE}
   ERROR_VARIABLE warnings RESULT_VARIABLE status)
 if(NOT status EQUAL 0 OR NOT warnings STREQUAL "")
@@ -131,9 +132,9 @@ if(ERROR_SITES)
     list(APPEND required ${pair})
   endforeach()
 endif()
-if(VERB_TABLES)
+if(VERB_LIST)
   include(${CMAKE_CURRENT_LIST_DIR}/../tools/calc_verb_names.cmake)
-  calc_verb_names(verbs "${VERB_TABLES}")
+  calc_verb_names(verbs ${VERB_LIST} ${EMULATOR})
   # The head of a tagged paragraph of its own in the page's source: .TP or .TQ, then the verb
   # and its operands (.BI add " A B") or the command (.B dump).
   file(READ ${PAGE} source)

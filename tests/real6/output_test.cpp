@@ -45,9 +45,9 @@ std::string textOf(const Real6Text& text) {
     return std::string(text.bytes.begin(), text.bytes.begin() + text.length);
 }
 
-// What writeReal places: the writer's field rule around formatReal6's text.
+// What writeReal places: the writer's field rule around formatForField's text.
 std::string fieldOf(Real6 value, std::int16_t width, std::int16_t decimals) {
-    const Real6Text text = formatReal6(value, decimalsForField(width, decimals));
+    const Real6Text text = formatForField(value, width, decimals);
     return std::string(fieldPadding(text.length, width), ' ') + textOf(text);
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "tests/real6/dyadic_decimal.h"
 #include "tests/support/real6_exact.h"
 #include "tests/support/real6_hex.h"
 #include "tests/support/sample_density.h"
@@ -25,43 +26,6 @@ struct Decimal {
     std::string digits;
     std::int32_t decimals = 0;
 };
-
-void multiplyDigits(std::string& digits, std::uint32_t factor) {
-    std::uint32_t carry = 0;
-    for (std::size_t i = digits.size(); i-- > 0;) {
-        const std::uint32_t product = static_cast<std::uint32_t>(digits[i] - '0') * factor + carry;
-        digits[i] = static_cast<char>('0' + product % 10U);
-        carry = product / 10U;
-    }
-    for (; carry != 0; carry /= 10U) {
-        digits.insert(digits.begin(), static_cast<char>('0' + carry % 10U));
-    }
-}
-
-// value * 2^power written out exactly, as toExact writes it.
-std::string dyadicDecimal(std::uint64_t value, std::int32_t power) {
-    std::string digits = std::to_string(value);
-    if (power >= 0) {
-        for (std::int32_t i = 0; i < power; ++i) {
-            multiplyDigits(digits, 2);
-        }
-        return digits;
-    }
-    // 2^-k = 5^k / 10^k
-    for (std::int32_t i = 0; i < -power; ++i) {
-        multiplyDigits(digits, 5);
-    }
-    const auto decimals = static_cast<std::size_t>(-power);
-    if (digits.size() <= decimals) {
-        digits.insert(0, decimals + 1 - digits.size(), '0');
-    }
-    digits.insert(digits.size() - decimals, ".");
-    digits.erase(digits.find_last_not_of('0') + 1);
-    if (digits.back() == '.') {
-        digits.pop_back();
-    }
-    return digits;
-}
 
 // Position of the leading digit and the digits from there, to compare magnitudes.
 struct Magnitude {
@@ -133,21 +97,6 @@ TEST(ExactParse, EveryExactTextIsTheValueAndParsesBack) {
         ASSERT_EQ(text, expected) << ::testing::PrintToString(value);
         ASSERT_EQ(parsed(text), (Real6Result{value, 0})) << text;
     }
-}
-
-// The midpoints around the Real6 with this exponent and significand, as exact decimals.
-struct Midpoints {
-    std::string below;
-    std::string above;
-};
-
-Midpoints midpointsAround(std::uint32_t exponent, std::uint64_t significand) {
-    const std::int32_t power = static_cast<std::int32_t>(exponent) - 168;
-    // Below 2^k the values lie twice as close.
-    const std::string below = significand == kExactHiddenBit
-                                  ? dyadicDecimal(4U * significand - 1U, power - 2)
-                                  : dyadicDecimal(2U * significand - 1U, power - 1);
-    return Midpoints{below, dyadicDecimal(2U * significand + 1U, power - 1)};
 }
 
 // (2 - 2^-40) * 2^126 and (1 - 2^-41) * 2^-128: from here on parse overflows or gives zero.

@@ -52,6 +52,8 @@ TEST(EscapedName, NamesAFileInEveryMessageButStandardInput) {
     EXPECT_EQ(sourceName(R"(C:\data\v.bin)"), R"(C:\data\v.bin)");
     EXPECT_EQ(lineLocation("\xE4\xB8\xAD\n.txt", 3), "\xE4\xB8\xAD\\x0A.txt:3");
     EXPECT_EQ(lineLocation("-", 3), "<stdin>:3");
+    // Not a bare colon at the head of the message.
+    EXPECT_EQ(sourceName(""), "''");
 }
 
 TEST(Quoted, KeepsEveryByteOutsidePrintableAsciiEscaped) {

@@ -1,21 +1,14 @@
-# calc_verb_names(VARIABLE TABLES): real6-calc's verbs and commands, read from the tables in the
-# files of the list TABLES, so that the checks of --help and of the manual page follow the
-# code's one list. Each item is "name|operands": CalcVerb{"add", 2, "A B", ...} gives
-# "add|A B", and CalcCommand{"dump", ...} gives "dump|".
-function(calc_verb_names variable tables)
-  set(items)
-  foreach(table IN LISTS tables)
-    file(STRINGS ${table} entries REGEX "Calc(Verb{\"[A-Za-z0-9]+\", [0-9]+, \"|Command{\")")
-    foreach(entry IN LISTS entries)
-      if(entry MATCHES "CalcVerb{\"([A-Za-z0-9]+)\", [0-9]+, \"([^\"]*)\"")
-        list(APPEND items "${CMAKE_MATCH_1}|${CMAKE_MATCH_2}")
-      elseif(entry MATCHES "CalcCommand{\"([A-Za-z0-9]+)\"")
-        list(APPEND items "${CMAKE_MATCH_1}|")
-      endif()
-    endforeach()
-  endforeach()
-  if(items STREQUAL "")
-    message(FATAL_ERROR "no verbs found in ${tables}")
+# calc_verb_names(VARIABLE LISTER [EMULATOR...]): real6-calc's verbs and commands, as the
+# program LISTER (calc_verb_list, built from the tool's own tables) prints them, run under the
+# emulator when one is given, so that the checks of --help and of the manual page follow the
+# code's one list. Each item is "name|operands": "add|A B", and "dump|" for a command.
+function(calc_verb_names variable lister)
+  execute_process(COMMAND ${ARGN} ${lister} OUTPUT_VARIABLE listed RESULT_VARIABLE status)
+  string(REPLACE "\r" "" listed "${listed}")
+  string(STRIP "${listed}" listed)
+  if(NOT status EQUAL 0 OR listed STREQUAL "")
+    message(FATAL_ERROR "${lister} listed no verbs (status ${status})")
   endif()
+  string(REPLACE "\n" ";" items "${listed}")
   set(${variable} ${items} PARENT_SCOPE)
 endfunction()

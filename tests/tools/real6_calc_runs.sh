@@ -2,7 +2,7 @@
 # real6-calc run whole where the operating system itself is tested: every failed read or write
 # ends it with a message and status 2 (a full device, a closed or limited output, a directory
 # or a closed input, a pipe without reader, a file that is missing), a line of a quarter of a
-# gigabyte costs no memory, and pack refuses a terminal. real6_calc_forms.sh runs the forms
+# gigabyte costs no memory, pack --into replaces its file safely, and pack refuses a terminal. real6_calc_forms.sh runs the forms
 # that are the same on every platform. Usage: real6_calc_runs.sh TOOL ADDRESS-LIMIT-KIB
 # [EMULATOR...]: the limit is "unlimited" where the sanitizers or an emulator reserve address
 # space of their own; the tool runs under the emulator that runs the build's programs, if any.
@@ -83,9 +83,58 @@ run "line of 256 MiB" 1 "real6-calc: <stdin>:2: line longer than 65536 bytes" \
     '{ printf "\n"; head -c 268435456 /dev/zero; printf "\nfromInt32 4"; } |
         (ulimit -v "$addressLimit"; "$tool")'
 expectOutput "line of 256 MiB" '\ninvalid\n830000000000\n'
-run "pack line of 256 MiB" 1 "real6-calc: <stdin>:1: line longer than 65536 bytes" \
-    '{ head -c 268435456 /dev/zero; printf "\n1\n"; } | (ulimit -v "$addressLimit"; "$tool" pack)'
+run "pack line of 256 MiB" 1 "real6-calc: <stdin>:2: line longer than 65536 bytes" \
+    '{ printf "1\n"; head -c 268435456 /dev/zero; printf "\n2\n"; } |
+        (ulimit -v "$addressLimit"; "$tool" pack)'
 expectOutput "pack line of 256 MiB" '\201\0\0\0\0\0'
+
+# pack --into replaces FILE as sed -i does, by a file written beside it and renamed over it:
+# FILE keeps its mode; on any failure FILE is as it was and nothing is left beside it. A
+# symbolic link, or anything but a regular file, is refused rather than replaced.
+head -c 200000 /dev/zero | tr '\0' '\201' >"$work/big.bin"
+chmod 640 "$work/big.bin"
+cp "$work/big.bin" "$work/big.orig"
+run "pack --into keeps the mode" 0 "" 'echo 2 | "$tool" pack --into="$work/big.bin" --offset=6'
+[ "$(stat -c %a "$work/big.bin")" = 640 ] || fail "pack --into: mode $(stat -c %a "$work/big.bin")"
+cmp -s <(head -c 6 "$work/big.orig"; printf '\202\0\0\0\0\0'; tail -c +13 "$work/big.orig") \
+    "$work/big.bin" || fail "pack --into of a large file: $(head -c 24 "$work/big.bin" | od -An -tx1)"
+cp "$work/big.orig" "$work/big.bin"
+ls "$work" >"$work/listing"
+untouched() {
+    cmp -s "$work/big.bin" "$work/big.orig" || fail "$1: the file changed"
+    ls "$work" | cmp -s - "$work/listing" || fail "$1: left $(ls "$work" | tr '\n' ' ')"
+}
+err=$( (ulimit -f 100; echo 2 | "$tool" pack --into="$work/big.bin") 2>&1)
+status=$?
+[ "$status" -eq 2 ] && [ "$err" = "real6-calc: $work/big.bin: write error: File too large" ] ||
+    fail "pack --into under ulimit -f 100: status $status, '$err'"
+untouched "pack --into under ulimit -f 100"
+run "pack --into <directory" 2 "real6-calc: read error: Is a directory" \
+    '"$tool" pack --into="$work/big.bin" </'
+untouched "pack --into <directory"
+run "pack --into <&-" 2 "real6-calc: read error: Bad file descriptor" \
+    '"$tool" pack --into="$work/big.bin" <&-'
+untouched "pack --into <&-"
+ln -s big.bin "$work/link.bin"
+ls "$work" >"$work/listing"
+run "pack --into a symbolic link" 2 "real6-calc: $work/link.bin: a symbolic link; --into replaces the file it names, so give the file" \
+    'echo 2 | "$tool" pack --into="$work/link.bin"'
+[ -L "$work/link.bin" ] || fail "pack --into a symbolic link: the link was replaced"
+untouched "pack --into a symbolic link"
+for special in /dev/null "$work"; do
+    run "pack --into $special" 2 "real6-calc: $special: not a regular file; --into replaces a file whole" \
+        'echo 2 | "$tool" pack --into="$special"'
+done
+if [ "$(id -u)" -ne 0 ]; then
+    mkdir "$work/locked"
+    cp "$work/big.orig" "$work/locked/big.bin"
+    chmod a-w "$work/locked"
+    run "pack --into in a folder without write access" 2 "real6-calc: $work/locked/big.bin: cannot write its replacement beside it: Permission denied" \
+        'echo 2 | "$tool" pack --into="$work/locked/big.bin"'
+    chmod u+w "$work/locked"
+else
+    echo "skipped: pack --into in a folder without write access (run as root)"
+fi
 
 # pack never writes its bytes to a terminal.
 if script -qec true /dev/null >/dev/null 2>&1; then

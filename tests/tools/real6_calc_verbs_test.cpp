@@ -29,13 +29,13 @@ TEST(Nearest, AnswersAsParseAndSaysWhatItReads) {
     };
     for (const LineCase& c : cases) {
         const calc::CalcAnswer answer = calc::answerCalcLine(c.line);
-        EXPECT_EQ(answer.line, c.answer) << c.line;
-        EXPECT_EQ(answer.problem, "") << c.line;
+        EXPECT_EQ(calc::answerLine(answer), c.answer) << c.line;
+        EXPECT_EQ(answer.problem(), "") << c.line;
     }
     for (const std::string_view text : {".", "0x1.8", "1,5"}) {
         const calc::CalcAnswer answer = calc::answerCalcLine("nearest " + std::string(text));
-        EXPECT_EQ(answer.line, "invalid") << text;
-        EXPECT_EQ(answer.problem,
+        EXPECT_EQ(calc::answerLine(answer), "invalid") << text;
+        EXPECT_EQ(answer.problem(),
                   "expected a decimal such as 12, -1.5, .5, 5. or 2.5e-3, or a hexfloat such as "
                   "0x1.8p+1, of at most 1000 digits: '" +
                       std::string(text) + "'")
@@ -62,8 +62,8 @@ TEST(Reasons, QuoteTheBadWordShortAndEscaped) {
     };
     for (const LineCase& c : cases) {
         const calc::CalcAnswer answer = calc::answerCalcLine(c.line);
-        EXPECT_EQ(answer.line, "invalid");
-        EXPECT_EQ(answer.problem, c.answer);
+        EXPECT_EQ(calc::answerLine(answer), "invalid");
+        EXPECT_EQ(answer.problem(), c.answer);
     }
 }
 
@@ -83,7 +83,7 @@ TEST(Verbs, FormatVerbsAnswerAsTheirFormatsAndTheCommandLineAsTheLine) {
         {"writeReal 810000000000 1 b", "invalid"},
     };
     for (const LineCase& c : cases) {
-        EXPECT_EQ(calc::answerCalcLine(c.line).line, c.answer) << c.line;
+        EXPECT_EQ(calc::answerLine(calc::answerCalcLine(c.line)), c.answer) << c.line;
     }
     // A command line's words answer as the words of a line; a blank inside one is part of it.
     const std::vector<std::pair<std::vector<std::string_view>, std::string>> commandLines = {
@@ -96,8 +96,8 @@ TEST(Verbs, FormatVerbsAnswerAsTheirFormatsAndTheCommandLineAsTheLine) {
     };
     for (const auto& [words, answer] : commandLines) {
         const calc::CalcAnswer fromWords = calc::answerCalcWords(words);
-        EXPECT_EQ(fromWords.line, answer) << words[0];
-        EXPECT_EQ(fromWords.problem.empty(), answer != "invalid") << words[0];
+        EXPECT_EQ(calc::answerLine(fromWords), answer) << words[0];
+        EXPECT_EQ(fromWords.problem().empty(), answer != "invalid") << words[0];
     }
     // dump's formats are the verbs that have one.
     std::vector<std::string_view> formats;

@@ -1,8 +1,9 @@
-# real6-calc's options: --help gives the usage of every form and lists every verb and command,
-# in lines of at most 80 columns; --version names VERSION with LICENSE's copyright line and the
-# licence, both with status 0; a wrong option is one line on standard error and status 2, with
-# nothing on standard output; a word that is not an option is a verb, answered as the protocol
-# would, status 1 when invalid.
+# real6-calc's options: --help (and -h, and each command's --help) gives the usage of every
+# form and lists every verb and command that VERB_LIST prints and every exit status of the
+# manual page PAGE, in lines of at most 80 columns; --version names VERSION with LICENSE's
+# copyright line and the licence, both with status 0; a wrong option is one line on standard
+# error and status 2, with nothing on standard output; a word that is not an option is a verb,
+# answered as the protocol would, status 1 when invalid.
 function(run_tool)
   execute_process(COMMAND ${EMULATOR} ${TOOL} ${ARGN} INPUT_FILE /dev/null
     OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE status)
@@ -15,6 +16,14 @@ run_tool(--help)
 if(NOT status EQUAL 0 OR NOT err STREQUAL "")
   message(FATAL_ERROR "--help: status ${status}, standard error '${err}'")
 endif()
+set(help "${out}")
+foreach(arguments "-h" "dump;--help" "pack;-h" "pack;--format;hex;--help")
+  run_tool(${arguments})
+  if(NOT status EQUAL 0 OR NOT out STREQUAL help)
+    message(FATAL_ERROR "'${arguments}': status ${status}, not the help:\n${out}")
+  endif()
+endforeach()
+set(out "${help}")
 if(NOT out MATCHES "^Usage: real6-calc \\[VERB ARG...\\]\n  or:  real6-calc dump .*\n  or:  real6-calc pack ")
   message(FATAL_ERROR "--help does not begin with the usage of each form:\n${out}")
 endif()
@@ -27,13 +36,34 @@ foreach(line IN LISTS help_lines)
   endif()
 endforeach()
 include(${CMAKE_CURRENT_LIST_DIR}/calc_verb_names.cmake)
-calc_verb_names(verbs "${VERB_TABLES}")
+calc_verb_names(verbs ${VERB_LIST} ${EMULATOR})
 foreach(verb IN LISTS verbs)
   # "  add A B   A + B, ...", "  dump   ..."
   string(REPLACE "|" " " usage "${verb}")
   string(FIND "${out}" "\n  ${usage} " at)
   if(at LESS 0)
     message(FATAL_ERROR "--help does not list '${usage}':\n${out}")
+  endif()
+endforeach()
+
+# Every exit status of the manual page's EXIT STATUS, as " N  " at the head of a line.
+file(READ ${PAGE} page)
+string(REGEX MATCH "\n\\.SH EXIT STATUS\n.*\n\\.PP\n" statuses "${page}")
+string(REGEX MATCHALL "\n\\.TP\n\\.B [0-9]+\n" statuses "${statuses}")
+if(statuses STREQUAL "")
+  message(FATAL_ERROR "${PAGE} lists no exit status")
+endif()
+foreach(status IN LISTS statuses)
+  string(REGEX REPLACE ".*\\.B ([0-9]+)\n" "\\1" number "${status}")
+  string(FIND "${out}" "\n ${number}  " at)
+  if(at LESS 0)
+    message(FATAL_ERROR "--help does not list exit status ${number}:\n${out}")
+  endif()
+endforeach()
+foreach(phrase "pack to a terminal" "replaced" "STATUS_CONTROL_C_EXIT")
+  string(FIND "${out}" "${phrase}" at)
+  if(at LESS 0)
+    message(FATAL_ERROR "--help's exit statuses do not name '${phrase}':\n${out}")
   endif()
 endforeach()
 
@@ -48,7 +78,8 @@ There is NO WARRANTY, to the extent permitted by law.
   message(FATAL_ERROR "--version: status ${status}, output '${out}'")
 endif()
 
-foreach(arguments "-h" "--helpx" "--help;--version" "--version;x" "pack;--x" "dump;--count=x")
+foreach(arguments "-x" "--helpx" "--help=x" "--help;--version" "--version;x" "pack;--x"
+    "dump;--count=x" "dump;--format" "pack;--into" "--version=1")
   run_tool(${arguments})
   string(REGEX MATCHALL "\n" lines "${err}")
   list(LENGTH lines lineCount)
