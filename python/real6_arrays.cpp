@@ -71,7 +71,7 @@ bool overlaps(const Doubles& doubles, std::span<const std::uint8_t> target) {
 py::array_t<double> decode(const py::handle buffer, const py::handle offset,
                            const py::handle stride, const py::handle count) {
     const BufferView view(buffer, BufferView::Access::read);
-    const ValueLayout layout = decodeLayout(view.bytes().size(), offset, stride, count);
+    const ValueLayout layout = decodeLayout(view, offset, stride, count);
     py::array_t<double> values(static_cast<py::ssize_t>(layout.count));
     double* const out = values.mutable_data();
     {
@@ -109,7 +109,7 @@ void encodeInto(const py::handle buffer, const py::handle values, const py::hand
     const BufferView view(buffer, BufferView::Access::write);
     Doubles doubles = asDoubles(values);
     const ValueLayout layout =
-        encodeLayout(view.bytes().size(), offset, stride, static_cast<std::size_t>(doubles.size()));
+        encodeLayout(view, offset, stride, static_cast<std::size_t>(doubles.size()));
     // Values that lie in the buffer itself are read before any is written.
     if (overlaps(doubles, view.bytes().subspan(layout.offset))) {
         doubles = py::module_::import("numpy").attr("array")(doubles).cast<Doubles>();
@@ -141,11 +141,11 @@ The six-byte values in buffer as a float64 array, each exactly: every six-byte v
 a double. An exponent byte of 0 is 0.0, whatever the other bits hold.
 
 buffer is anything with the buffer protocol (bytes, bytearray, memoryview, a numpy array,
-an mmap) whose memory is C-contiguous, read as its bytes in order whatever its shape and
-item type; a non-contiguous one (a record array's field, a sliced view) raises ValueError:
-pass the whole array with the field's offset and the record's itemsize as the stride. The
-values lie at bytes offset, offset + stride, offset + 2 * stride, ...: count of them, or
-with count -1 every one that starts in the buffer.
+an mmap). C-contiguous memory is read as its bytes in order whatever its shape and item type:
+the values lie at bytes offset, offset + stride, offset + 2 * stride, ...: count of them, or
+with count -1 every one that starts in the buffer. A record array's six-byte field
+(records["value"], of a dtype with a "V6" field) gives its items, with offset and stride
+left at 0 and 6; any other buffer that is not contiguous raises ValueError.
 
 ValueError for an offset below 0 or beyond the buffer, a stride below 6, a count below -1,
 a value cut short by the end of the buffer ("a trailing fragment of 4 bytes at offset 40")
@@ -174,8 +174,9 @@ NaN or an infinity.)");
 Writes the nearest six-byte value of each of values into buffer, in place, at bytes offset,
 offset + stride, ...; every other byte stays as it was. Returns None.
 
-buffer is a writable, C-contiguous buffer (a bytearray, a numpy array, a writable
-memoryview or mmap), values and the rounding as for encode. Nothing is written when any
+buffer is a writable buffer (a bytearray, a numpy array, a writable memoryview or mmap),
+its values placed as decode places them (a record array's six-byte field too), values and
+the rounding as for encode. Nothing is written when any
 check fails: TypeError for a read-only buffer, ValueError for a non-contiguous one, an
 offset below 0 or beyond the buffer, a stride below 6, or a buffer too small for every
 value, and Real6Error as encode raises it.)");

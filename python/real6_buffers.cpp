@@ -36,12 +36,21 @@ BufferView::BufferView(py::handle object, Access access) {
         refused.restore();
         throw py::error_already_set();
     }
-    if (PyBuffer_IsContiguous(&view_, 'C') == 0) {
-        PyBuffer_Release(&view_);
-        throw py::value_error(
-            "the buffer is not C-contiguous: pass the whole array, with offset and stride "
-            "for where its values lie (a record field's offset, the record's itemsize)");
+    size_ = static_cast<std::size_t>(view_.len);
+    if (PyBuffer_IsContiguous(&view_, 'C') != 0) {
+        return;
     }
+    // Not contiguous, so at least two items and a stride that is not the item's size.
+    if (view_.ndim == 1 && view_.itemsize == static_cast<Py_ssize_t>(kValueBytes) &&
+        view_.strides[0] > static_cast<Py_ssize_t>(kValueBytes)) {
+        itemStride_ = static_cast<std::size_t>(view_.strides[0]);
+        size_ = (static_cast<std::size_t>(view_.shape[0]) - 1U) * itemStride_ + kValueBytes;
+        return;
+    }
+    PyBuffer_Release(&view_);
+    throw py::value_error(
+        "the buffer is neither C-contiguous nor one dimension of six-byte items in order: pass "
+        "the whole array, with offset and stride for where its values lie");
 }
 
 BufferView::~BufferView() {
@@ -49,7 +58,11 @@ BufferView::~BufferView() {
 }
 
 std::span<std::uint8_t> BufferView::bytes() const noexcept {
-    return {static_cast<std::uint8_t*>(view_.buf), static_cast<std::size_t>(view_.len)};
+    return {static_cast<std::uint8_t*>(view_.buf), size_};
+}
+
+std::size_t BufferView::itemStride() const noexcept {
+    return itemStride_;
 }
 
 namespace {
@@ -125,10 +138,26 @@ std::string holdsText(std::size_t size, const ValueLayout& layout, std::size_t w
            " every " + std::to_string(layout.stride) + " bytes";
 }
 
+// The offset and stride that a view's values take: the arguments for contiguous memory, and a
+// strided buffer's own items, for which the arguments must be left as they are by default.
+ValueLayout placementIn(const BufferView& view, py::handle offset, py::handle stride) {
+    if (view.itemStride() == 0) {
+        return placement(view.bytes().size(), offset, stride);
+    }
+    if (integerArgument(offset, "offset") != 0 ||
+        integerArgument(stride, "stride") != static_cast<std::int64_t>(kValueBytes)) {
+        throw py::value_error(
+            "a strided buffer's values are its six-byte items: leave offset and stride at 0 and 6");
+    }
+    return ValueLayout{0, view.itemStride(), 0};
+}
+
 }  // namespace
 
-ValueLayout decodeLayout(std::size_t size, py::handle offset, py::handle stride, py::handle count) {
-    ValueLayout layout = placement(size, offset, stride);
+ValueLayout decodeLayout(const BufferView& view, py::handle offset, py::handle stride,
+                         py::handle count) {
+    const std::size_t size = view.bytes().size();
+    ValueLayout layout = placementIn(view, offset, stride);
     const std::size_t whole = wholeValues(size, layout);
     const std::int64_t wanted = integerArgument(count, "count");
     if (wanted < -1) {
@@ -155,9 +184,10 @@ ValueLayout decodeLayout(std::size_t size, py::handle offset, py::handle stride,
     return layout;
 }
 
-ValueLayout encodeLayout(std::size_t size, py::handle offset, py::handle stride,
+ValueLayout encodeLayout(const BufferView& view, py::handle offset, py::handle stride,
                          std::size_t count) {
-    ValueLayout layout = placement(size, offset, stride);
+    const std::size_t size = view.bytes().size();
+    ValueLayout layout = placementIn(view, offset, stride);
     const std::size_t whole = wholeValues(size, layout);
     if (count > whole) {
         throw py::value_error(holdsText(size, layout, whole) + ", not the " +

@@ -230,11 +230,23 @@ def test_records_of_a_name_and_a_value(tmp_path):
     path.write_bytes(b"".join(struct.pack("10s", name) + exact.nearest(x)
                               for name, x in ((b"one", 1), (b"tenth", 0.1), (b"big", -1e30))))
     records = numpy.fromfile(path, record)
-    values = real6.decode(records, offset=10, stride=records.itemsize)
-    assert values.tolist() == [1, float(exact.value_of(exact.nearest(0.1))), float(exact.value_of(exact.nearest(-1e30)))]
-    real6.encode_into(records, values * 2, offset=10, stride=records.itemsize)
+    values = real6.decode(records["value"])
+    assert values.tolist() == [float(exact.value_of(exact.nearest(x))) for x in (1, 0.1, -1e30)]
+    assert real6.decode(records, offset=10, stride=records.itemsize).tolist() == values.tolist()
+    assert real6.decode(records["value"], count=2).tolist() == values.tolist()[:2]
+    real6.encode_into(records["value"], values * 2)
     assert records["name"].tolist() == [b"one", b"tenth", b"big"]
     assert [bytes(v) for v in records["value"]] == [exact.nearest(2 * x) for x in values]
+    real6.encode_into(records, [5, 6], offset=10, stride=records.itemsize)
+    assert real6.decode(records["value"]).tolist() == [5, 6, values[2] * 2]
+    # A field's items are its values: no offset or stride of their own, and in order.
+    for arguments in ({"offset": 1}, {"stride": 16}):
+        with pytest.raises(ValueError, match="items"):
+            real6.decode(records["value"], **arguments)
+    with pytest.raises(ValueError, match="C-contiguous"):
+        real6.decode(records["value"][::-1])
+    with pytest.raises(ValueError, match="holds 3 values"):
+        real6.encode_into(records["value"], [1, 2, 3, 4])
 
 
 @pytest.fixture
