@@ -1,6 +1,6 @@
 # Run by cpack on the staged trees before they are packed (CPACK_PRE_BUILD_SCRIPTS): one tree
-# for an archive, one for each component's .deb. Every package: the programs lose the .comment
-# section, which holds only the compilers' names, and the static libraries' objects their
+# for an archive, one for each component's .deb. Every package: the programs and the Python
+# module lose the .comment section, which holds only the compilers' names, and the static libraries' objects their
 # .comment and .note sections, which Debian's tools ask to strip, and the intermediate code of
 # GCC's link-time optimisation, which only the build's own programs use; and every folder and
 # file gets its mode from here, not from the builder. Each .deb also gets what
@@ -24,6 +24,12 @@ function(remove_comment_sections root)
   foreach(program IN LISTS programs)
     run(${CPACK_TRIGROUPS_OBJCOPY} --remove-section=.comment ${program})
   endforeach()
+  if(CPACK_TRIGROUPS_PYTHONDIR)
+    file(GLOB modules "${root}/${CPACK_TRIGROUPS_PYTHONDIR}/real6/*.so")
+    foreach(module IN LISTS modules)
+      run(${CPACK_TRIGROUPS_OBJCOPY} --remove-section=.comment ${module})
+    endforeach()
+  endif()
   file(GLOB archives "${root}/${CPACK_TRIGROUPS_LIBDIR}/*.a")
   foreach(archive IN LISTS archives)
     run(${CPACK_TRIGROUPS_OBJCOPY} --remove-section=.comment --remove-section=.note

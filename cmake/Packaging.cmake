@@ -1,14 +1,18 @@
-# CPack: a .tar.gz of everything the install rules install, and two .debs of it by install
+# CPack: a .tar.gz of everything the install rules install, and a .deb of it for each install
 # component: trigroups, the programs (the two commands, their manual pages, the licence and the
-# changelog), and libtrigroups-real6-dev, the library for programmers (its headers, archives,
-# CMake package and pkg-config file, the licence and the changelog); or a .zip of the programs
-# for Windows. `cpack` in a built tree writes them to its packages/ folder.
+# changelog), libtrigroups-real6-dev, the library for programmers (its headers, archives,
+# CMake package and pkg-config file, the licence and the changelog), and with the Python module
+# (TRIGROUPS_PYTHON) python3-real6; or a .zip of the programs for Windows. `cpack` in a built tree writes them to its packages/ folder.
 # cmake/PackageStaging.cmake finishes each package's tree before it is packed.
 set(TRIGROUPS_PACKAGE_MAINTAINER "trigroups maintainers <maintainers@trigroups.invalid>"
     CACHE STRING "The maintainer line of the packages (a distributor sets their own)")
 
 # Each .deb has its own copy (cmake/PackageStaging.cmake names the folder after the package).
-foreach(component programs development)
+set(trigroups_components programs development)
+if(TRIGROUPS_PYTHON)
+  list(APPEND trigroups_components python)
+endif()
+foreach(component IN LISTS trigroups_components)
   install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/CHANGELOG.md
           DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT ${component})
 endforeach()
@@ -60,6 +64,25 @@ string(JOIN "\n" CPACK_COMPONENT_DEVELOPMENT_DESCRIPTION
   "package holds the headers (trigroups/real6.h), the static libraries, a CMake"
   "package (find_package(trigroups), trigroups::real6) and a pkg-config file"
   "(trigroups-real6).")
+# The Python module's package, named and laid out as Debian's Python policy says: python3-NAME
+# in the section python, the package in /usr/lib/python3/dist-packages with the extension's
+# name tagged with the interpreter's version and architecture, and a dependency on the one
+# Python 3 version whose ABI that is, and on numpy.
+if(TRIGROUPS_PYTHON)
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_NAME python3-real6)
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_SECTION python)
+  string(JOIN "\n" CPACK_COMPONENT_PYTHON_DESCRIPTION
+    "trigroups' six-byte real for Python 3 and numpy"
+    "The six-byte binary real of trigroups for Python programs that read or write"
+    "it: real6.decode reads a buffer's six-byte values (bytes, a numpy array, an"
+    "mmap, at any offset and stride) into a float64 array, exactly, and"
+    "real6.encode and real6.encode_into write the nearest six-byte values back;"
+    "real6.Real6 is one value, with trigroups' arithmetic and order bit for bit,"
+    "and its texts (shortest, exact, hexfloat).")
+  math(EXPR trigroups_python_next "${Python3_VERSION_MINOR} + 1")
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS
+    "python3 (>= ${Python3_VERSION_MAJOR}.${Python3_VERSION_MINOR}~), python3 (<< ${Python3_VERSION_MAJOR}.${trigroups_python_next}), python3-numpy")
+endif()
 find_program(TRIGROUPS_DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(CMAKE_CROSSCOMPILING AND CMAKE_SYSTEM_NAME STREQUAL "Linux")
   # A cross build's packages are for the target: Debian's architecture name, and the system's
@@ -80,6 +103,7 @@ if(CMAKE_CROSSCOMPILING AND CMAKE_SYSTEM_NAME STREQUAL "Linux")
     "libc6 (>= 2.34), libgcc-s1 (>= 3.3.1), libstdc++6 (>= 5)")
 elseif(TRIGROUPS_DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PROGRAMS_PACKAGE_SHLIBDEPS ON)
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_SHLIBDEPS ON)
 else()
   set(CPACK_DEBIAN_PROGRAMS_PACKAGE_DEPENDS "libc6, libstdc++6, libgcc-s1")
 endif()
@@ -96,6 +120,7 @@ set(CPACK_TRIGROUPS_GZIP ${TRIGROUPS_GZIP})
 set(CPACK_TRIGROUPS_EXECUTABLE_FORMAT ${CMAKE_EXECUTABLE_FORMAT})
 set(CPACK_TRIGROUPS_OBJCOPY ${CMAKE_OBJCOPY})
 set(CPACK_TRIGROUPS_LIBDIR ${CMAKE_INSTALL_LIBDIR})
+set(CPACK_TRIGROUPS_PYTHONDIR "${TRIGROUPS_PYTHON_INSTALL_DIR}")
 # The lintian overrides of each .deb, PACKAGE.lintian-overrides.
 set(CPACK_TRIGROUPS_LINTIAN_OVERRIDES ${CMAKE_CURRENT_LIST_DIR}/lintian-overrides)
 

@@ -1,0 +1,16 @@
+// real6.Real6Error is a Python class (real6/__init__.py), looked up when it is raised: the
+// package has imported this module by then.
+#include <cstdint>
+#include <string>
+
+#include "python/real6_python.h"
+
+namespace trigroups::python {
+
+void raiseReal6Error(std::uint16_t code, const std::string& message, const py::object& index) {
+    const py::object type = py::module_::import("real6").attr("Real6Error");
+    PyErr_SetObject(type.ptr(), type(code, message, index).ptr());
+    throw py::error_already_set();
+}
+
+}  // namespace trigroups::python
