@@ -13,10 +13,10 @@ bool isOption(std::string_view argument) {
     return argument.size() > 1 && argument[0] == '-';
 }
 
-const OptionSpec* specNamed(std::span<const OptionSpec> specs, std::string_view name) {
-    for (const OptionSpec& spec : specs) {
-        if (spec.name == name) {
-            return &spec;
+const KnownOption* findOption(std::span<const KnownOption> known, std::string_view name) {
+    for (const KnownOption& option : known) {
+        if (option.name == name) {
+            return &option;
         }
     }
     return nullptr;
@@ -25,7 +25,7 @@ const OptionSpec* specNamed(std::span<const OptionSpec> specs, std::string_view 
 }  // namespace
 
 Outcome<CommandLine> parseCommandLine(std::span<const std::string_view> arguments,
-                                      std::span<const OptionSpec> specs) {
+                                      std::span<const KnownOption> known) {
     CommandLine line;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view argument = arguments[i];
@@ -47,11 +47,12 @@ Outcome<CommandLine> parseCommandLine(std::span<const std::string_view> argument
         if (name == kHelp) {
             return Problem{std::string(kHelp) + " takes no value"};
         }
-        const OptionSpec* const spec = name.substr(0, 2) == "--" ? specNamed(specs, name) : nullptr;
-        if (spec == nullptr) {
+        const KnownOption* const option =
+            name.substr(0, 2) == "--" ? findOption(known, name) : nullptr;
+        if (option == nullptr) {
             return Problem{"unknown option " + quoted(name)};
         }
-        if (!spec->takesValue) {
+        if (!option->takesValue) {
             if (equals != std::string_view::npos) {
                 return Problem{std::string(name) + " takes no value"};
             }

@@ -11,7 +11,7 @@
 
 namespace trigroups::calc {
 
-struct OptionSpec {
+struct KnownOption {
     std::string_view name;  // "--format"
     bool takesValue;
 };
@@ -28,9 +28,9 @@ struct CommandLine {
     bool help = false;
 };
 
-// The options and operands of arguments, or the first wrong option: one not in specs, one
-// without its value, or a value given to one that takes none.
+// The options and operands of arguments, or the first wrong option: one not among the known ones,
+// one without its value, or a value given to one that takes none.
 Outcome<CommandLine> parseCommandLine(std::span<const std::string_view> arguments,
-                                      std::span<const OptionSpec> specs);
+                                      std::span<const KnownOption> known);
 
 }  // namespace trigroups::calc

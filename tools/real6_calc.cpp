@@ -41,7 +41,7 @@ int runCalc(Arguments arguments, OutputStream& output) {
     if (first.size() < 2 || first[0] != '-') {
         return calc::answerOperation(arguments, output);
     }
-    constexpr std::array kOptions{calc::OptionSpec{"--version", false}};
+    constexpr std::array kOptions{calc::KnownOption{"--version", false}};
     const calc::Outcome<calc::CommandLine> line = calc::parseCommandLine(arguments, kOptions);
     if (!line.ok()) {
         calc::report(line.problem() + " (try --help)");

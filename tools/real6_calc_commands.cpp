@@ -42,9 +42,9 @@ std::span<const CalcCommand> calcCommands() {
 }
 
 Outcome<CommandRequest> parseCommandArguments(Arguments arguments,
-                                              std::span<const OptionSpec> specs,
+                                              std::span<const KnownOption> known,
                                               std::string_view operandName) {
-    Outcome<CommandLine> line = parseCommandLine(arguments, specs);
+    Outcome<CommandLine> line = parseCommandLine(arguments, known);
     if (!line.ok()) {
         return Problem{line.problem()};
     }

@@ -62,7 +62,7 @@ struct CommandRequest {
     std::optional<std::string_view> operand;
 };
 Outcome<CommandRequest> parseCommandArguments(Arguments arguments,
-                                              std::span<const OptionSpec> specs,
+                                              std::span<const KnownOption> known,
                                               std::string_view operandName);
 
 // The format that --format names, or the problem with the name.

@@ -27,10 +27,10 @@ struct DumpRequest {
 };
 
 constexpr std::array kDumpOptions{
-    OptionSpec{"--format", true},
-    OptionSpec{"--offset", true},
-    OptionSpec{"--stride", true},
-    OptionSpec{"--count", true},
+    KnownOption{"--format", true},
+    KnownOption{"--offset", true},
+    KnownOption{"--stride", true},
+    KnownOption{"--count", true},
 };
 
 // The request that the options give, or the problem with them.

@@ -30,10 +30,10 @@ struct PackRequest {
 };
 
 constexpr std::array kPackOptions{
-    OptionSpec{"--format", true},
-    OptionSpec{"--into", true},
-    OptionSpec{"--offset", true},
-    OptionSpec{"--stride", true},
+    KnownOption{"--format", true},
+    KnownOption{"--into", true},
+    KnownOption{"--offset", true},
+    KnownOption{"--stride", true},
 };
 
 Outcome<PackRequest> packRequest(const CommandRequest& command) {

@@ -16,11 +16,11 @@
 namespace trigroups::calc {
 namespace {
 
-constexpr std::array kSpecs{OptionSpec{"--format", true}, OptionSpec{"--quiet", false}};
+constexpr std::array kKnownOptions{KnownOption{"--format", true}, KnownOption{"--quiet", false}};
 
 // The options as "name=value" and the operands, or "problem: ...".
 std::string parsed(std::vector<std::string_view> arguments) {
-    const Outcome<CommandLine> line = parseCommandLine(arguments, kSpecs);
+    const Outcome<CommandLine> line = parseCommandLine(arguments, kKnownOptions);
     if (!line.ok()) {
         return "problem: " + line.problem();
     }
