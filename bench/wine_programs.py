@@ -27,9 +27,11 @@ def build():
 @contextlib.contextmanager
 def wine_server():
     """A server that outlives every run inside, so that no run pays for its start (one that
-    already runs is used as it is), ended afterwards."""
-    subprocess.run(["/usr/lib/wine/wineserver", "-p"], env=WINE_ENV, check=False,
-                   stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    already runs is used as it is and left running), ended afterwards."""
+    # -p fails when a server already runs: that one is someone else's, and stays.
+    started = subprocess.run(["/usr/lib/wine/wineserver", "-p"], env=WINE_ENV, check=False,
+                             stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                             stderr=subprocess.DEVNULL).returncode == 0
     # wine's background processes started with closed streams, as .ci/run starts them: started
     # by the first timed run instead, they would hold its output pipe open and the run would
     # never end.
@@ -38,4 +40,5 @@ def wine_server():
     try:
         yield
     finally:
-        subprocess.run(["/usr/lib/wine/wineserver", "-k"], env=WINE_ENV, check=False)
+        if started:
+            subprocess.run(["/usr/lib/wine/wineserver", "-k"], env=WINE_ENV, check=False)

@@ -9,15 +9,11 @@
 
 #include "real6/real6.h"
 #include "tests/support/for_each_slot.h"
+#include "tests/support/plain_divisor_count.h"
 
 namespace trigroups {
 
 inline constexpr std::int32_t kLastTermBelow2To31 = 65535;
-
-inline std::uint32_t triangular(std::int32_t i) {
-    const auto k = static_cast<std::uint32_t>(i);
-    return k * (k + 1U) / 2U;
-}
 
 // The host's square root, mended to the exact integer root.
 inline std::uint32_t integerRoot(std::uint32_t x) {
@@ -29,18 +25,6 @@ inline std::uint32_t integerRoot(std::uint32_t x) {
         ++root;
     }
     return static_cast<std::uint32_t>(root);
-}
-
-// d(x) by plain trial division: each j up to the integer root that leaves no remainder counts
-// with its partner x / j, the root itself once.
-inline std::int32_t plainDivisorCount(std::uint32_t x) {
-    std::int32_t count = 0;
-    for (std::uint32_t j = 1; j * j <= x; ++j) {
-        if (x % j == 0) {
-            count += j * j == x ? 1 : 2;
-        }
-    }
-    return count;
 }
 
 inline Real6 real6Of(std::uint32_t x) {
@@ -63,8 +47,8 @@ inline bool real6RootTestHolds(std::uint32_t x, std::int32_t j) {
 inline bool real6QuotientIsWhole(std::uint32_t x, std::int32_t j) {
     const Real6 quotient = real6::tryDivide(real6Of(x), real6::exactFromInt32(j)).value;
     const std::int32_t whole = real6::tryTrunc(quotient).value;
-    return real6::orderOf(real6::tryDivide(real6Of(x), real6::exactFromInt32(j)).value,
-                          real6::exactFromInt32(whole)) == Real6Order::equal;
+    // The loop divides a second time; the division is pure, so its quotient is this one.
+    return real6::orderOf(quotient, real6::exactFromInt32(whole)) == Real6Order::equal;
 }
 
 // The loop itself, every step in Real6: divisorCount from 2, j from 2 while the bound test

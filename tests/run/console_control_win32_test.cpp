@@ -184,10 +184,9 @@ constexpr int kControlCExit = static_cast<int>(STATUS_CONTROL_C_EXIT);
 // written so far; in the computation of 65535 0 7, which the trial-division build makes for
 // seconds after it has taken its input, and ends before any answer is written (under wine the
 // times of another process do not show its computation, so the test cannot wait for those); and
-// at its first read, just after the input has
-// ended (as when Ctrl-C ends the program that writes the pipe too), where it must not take the
-// end for the data's and answer first. real6-calc waiting for its next line, and just after
-// its input has ended, where it must not end with 0.
+// at its first read, just after the input has ended (as when Ctrl-C ends the program that writes
+// the pipe too), where it must not take the end for the data's and answer first. real6-calc waiting
+// for its next line, and just after its input has ended, where it must not end with 0.
 struct CtrlCCase {
     const char* name;
     const char* program;

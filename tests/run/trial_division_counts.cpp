@@ -6,21 +6,14 @@
 #include <cstdint>
 
 #include "app/term_divisor_counts.h"
+#include "tests/support/plain_divisor_count.h"
 
 namespace trigroups {
 
 TermDivisorCounts::TermDivisorCounts(std::int32_t /*lastIndex*/) noexcept {}
 
 std::int32_t TermDivisorCounts::of(std::int32_t termIndex) const noexcept {
-    const auto i = static_cast<std::uint32_t>(termIndex);
-    const std::uint32_t x = i * (i + 1U) / 2U;
-    std::int32_t count = 0;
-    for (std::uint32_t j = 1; j * j <= x; ++j) {
-        if (x % j == 0) {
-            count += j * j == x ? 1 : 2;
-        }
-    }
-    return count;
+    return plainDivisorCount(triangular(termIndex));
 }
 
 }  // namespace trigroups
