@@ -6,6 +6,7 @@
 
 #include "real6/real6_text_digits.h"
 #include "tools/calc_streams.h"
+#include "tools/calc_utf8.h"
 
 namespace trigroups::calc {
 
@@ -18,21 +19,14 @@ void appendEscape(std::string& out, char c) {
     out += real6::digits::kUpperHex[byte & 0xFU];
 }
 
-bool isContinuation(char c) {
-    return (static_cast<unsigned char>(c) & 0xC0U) == 0x80U;
-}
-
 // The length of the well-formed UTF-8 sequence of a character above U+009F at the start of
 // text, 0 when there is none: no overlong form, no UTF-16 half, nothing above U+10FFFF.
 std::size_t printableSequence(std::string_view text) {
     const auto lead = static_cast<unsigned char>(text[0]);
-    const std::size_t length = lead >= 0xC2U && lead < 0xE0U   ? 2
-                               : lead >= 0xE0U && lead < 0xF0U ? 3
-                               : lead >= 0xF0U && lead < 0xF5U ? 4
-                                                               : 0;
-    if (length == 0 || text.size() < length ||
+    const std::size_t length = utf8SequenceLength(lead);
+    if (length < 2 || text.size() < length ||
         !std::all_of(text.begin() + 1, text.begin() + static_cast<std::ptrdiff_t>(length),
-                     isContinuation)) {
+                     isUtf8Continuation)) {
         return 0;
     }
     const auto second = static_cast<unsigned char>(text[1]);

@@ -22,6 +22,7 @@
 
 #include "tools/calc_streams.h"
 #include "tools/calc_system.h"
+#include "tools/calc_utf8.h"
 
 namespace trigroups::calc {
 namespace {
@@ -81,20 +82,6 @@ std::string utf8From(std::wstring_view wide) {
     return text;
 }
 
-// The length of the UTF-8 sequence that starts with this byte, 0 for a byte that starts none.
-std::size_t sequenceLength(unsigned char lead) {
-    if (lead < 0x80U) {
-        return 1;
-    }
-    if (lead >= 0xC2U && lead < 0xE0U) {
-        return 2;
-    }
-    if (lead >= 0xE0U && lead < 0xF0U) {
-        return 3;
-    }
-    return lead >= 0xF0U && lead < 0xF5U ? 4 : 0;
-}
-
 // UTF-8 as UTF-16, utf8From's inverse; a byte that does not belong to a sequence is U+FFFD.
 // An incomplete sequence at the end is left for the next call: its length is returned.
 std::size_t widenInto(std::wstring& wide, std::string_view text) {
@@ -102,24 +89,22 @@ std::size_t widenInto(std::wstring& wide, std::string_view text) {
     std::size_t i = 0;
     while (i < text.size()) {
         const auto lead = static_cast<unsigned char>(text[i]);
-        const std::size_t length = sequenceLength(lead);
+        const std::size_t length = utf8SequenceLength(lead);
         if (length == 0) {
             wide += kReplacement;
             ++i;
             continue;
         }
         if (i + length > text.size()) {
-            const bool continues = std::all_of(
-                text.begin() + static_cast<std::ptrdiff_t>(i) + 1, text.end(),
-                [](char c) { return (static_cast<unsigned char>(c) & 0xC0U) == 0x80U; });
+            const bool continues = std::all_of(text.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                                               text.end(), isUtf8Continuation);
             if (continues) {
                 return text.size() - i;
             }
         }
         std::uint32_t code = length == 1 ? lead : lead & (0x7FU >> length);
         std::size_t taken = 1;
-        while (taken < length && i + taken < text.size() &&
-               (static_cast<unsigned char>(text[i + taken]) & 0xC0U) == 0x80U) {
+        while (taken < length && i + taken < text.size() && isUtf8Continuation(text[i + taken])) {
             code = (code << 6U) | (static_cast<unsigned char>(text[i + taken]) & 0x3FU);
             ++taken;
         }

@@ -93,7 +93,7 @@ int usageError(std::string_view command, std::string_view problem) {
     return kStatusFailure;
 }
 
-InputFile::InputFile(std::string_view name) : name_(name), fd_(kStandardInput) {
+InputFile::InputFile(std::string_view name) : fd_(kStandardInput) {
     if (name != "-") {
         fd_ = openForReading(std::string(name));
         if (fd_ < 0) {

@@ -88,10 +88,8 @@ class InputFile {
 
     bool opened() const { return fd_ >= 0; }
     int fd() const { return fd_; }
-    std::string_view name() const { return name_; }
 
   private:
-    std::string_view name_;
     int fd_;
 };
 

@@ -294,15 +294,16 @@ class FileEditor {
 Outcome<std::uint64_t> slotOfLine(const PackRequest& request, const PackLine& line,
                                   std::uint64_t index, const FileEditor* editor) {
     const std::optional<std::uint64_t> slot = slotOffset(request, index);
-    const std::string value = "value " + std::to_string(index + 1U);
+    // Named only in a problem, so that a line read well costs no text.
+    const auto value = [index] { return "value " + std::to_string(index + 1U); };
     if (line.offset && line.offset != slot) {
-        return Problem{"offset " + std::to_string(*line.offset) + ", where " + value + " goes to " +
-                       (slot ? std::to_string(*slot) : std::string("no offset")) +
+        return Problem{"offset " + std::to_string(*line.offset) + ", where " + value() +
+                       " goes to " + (slot ? std::to_string(*slot) : std::string("no offset")) +
                        ": a line missing or repeated before it?"};
     }
     if (editor != nullptr &&
         (!slot || *slot > editor->size() || editor->size() - *slot < kValueBytes)) {
-        return Problem{value + " goes past the end of " + escapedName(*request.into) + " (" +
+        return Problem{value() + " goes past the end of " + escapedName(*request.into) + " (" +
                        std::to_string(editor->size()) + " bytes)"};
     }
     return slot.value_or(0);

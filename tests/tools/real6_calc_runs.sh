@@ -2,10 +2,11 @@
 # real6-calc run whole where the operating system itself is tested: every failed read or write
 # ends it with a message and status 2 (a full device, a closed or limited output, a directory
 # or a closed input, a pipe without reader, a file that is missing), a line of a quarter of a
-# gigabyte costs no memory, pack --into replaces its file safely, and pack refuses a terminal. real6_calc_forms.sh runs the forms
-# that are the same on every platform. Usage: real6_calc_runs.sh TOOL ADDRESS-LIMIT-KIB
-# [EMULATOR...]: the limit is "unlimited" where the sanitizers or an emulator reserve address
-# space of their own; the tool runs under the emulator that runs the build's programs, if any.
+# gigabyte costs no memory, pack --into replaces its file safely, and pack refuses a terminal.
+# real6_calc_forms.sh runs the forms that are the same on every platform. Usage:
+# real6_calc_runs.sh TOOL ADDRESS-LIMIT-KIB [EMULATOR...]: the limit is "unlimited" where the
+# sanitizers or an emulator reserve address space of their own; the tool runs under the emulator
+# that runs the build's programs, if any.
 set -u
 program=$1
 addressLimit=$2
