@@ -6,10 +6,10 @@
 # The interpreter is the system's /usr/bin/python3 when it imports numpy and pybind11 (on
 # Debian, the one that python3-numpy and python3-pybind11 serve and the .deb is for), else the
 # first python3 on PATH that does (a PATH can start with interpreters that have neither, such
-# as pyenv's), unless -DPython3_EXECUTABLE= names one. The module is built for it and installed to TRIGROUPS_PYTHON_INSTALL_DIR below
-# the prefix: that interpreter's folder of platform-specific modules, relative, as Debian's
-# system scheme gives it (lib/python3/dist-packages), or the standard one elsewhere
-# (lib/python3.11/site-packages).
+# as pyenv's), unless -DPython3_EXECUTABLE= names one. The module is built for it and
+# installed to TRIGROUPS_PYTHON_INSTALL_DIR below the prefix: that interpreter's folder of
+# platform-specific modules, relative, as Debian's system scheme gives it
+# (lib/python3/dist-packages), or the standard one elsewhere (lib/python3.11/site-packages).
 
 # find_program's validator: whether candidate imports both.
 function(trigroups_python_has_tools result candidate)

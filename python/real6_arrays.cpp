@@ -51,11 +51,9 @@ std::span<const double> spanOf(const Doubles& doubles) {
 [[noreturn]] void raiseEncodeFailure(const EncodeFailure& failure, const Doubles& doubles) {
     const std::string value =
         py::repr(py::float_(doubles.data()[failure.index])).cast<std::string>();
-    const std::string what = failure.error == real6::kErrorInvalidOperation
-                                 ? " is not a finite number"
-                                 : " rounds beyond the largest six-byte value";
     raiseReal6Error(failure.error,
-                    "values[" + std::to_string(failure.index) + "] = " + value + what,
+                    "values[" + std::to_string(failure.index) + "] = " + value +
+                        unencodableReason(failure.error),
                     py::int_(failure.index));
 }
 

@@ -22,4 +22,8 @@ void defineScalar(py::module_& module);
 [[noreturn]] void raiseReal6Error(std::uint16_t code, const std::string& message,
                                   const py::object& index = py::none());
 
+// What follows a float's repr when it has no six-byte form: error 207 for a NaN or an
+// infinity, 205 beyond the largest value.
+const char* unencodableReason(std::uint16_t error) noexcept;
+
 }  // namespace trigroups::python

@@ -1,6 +1,5 @@
 // real6.Real6: one six-byte value as an immutable Python scalar, with the arithmetic and the
 // order of trigroups' Real6 bit for bit, and its texts.
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -25,13 +24,6 @@ constexpr std::uint8_t kSignBit = 0x80;
 
 bool isZero(const Real6& x) noexcept {
     return x.bytes[0] == 0;
-}
-
-using TextWriter = std::size_t (*)(Real6, real6::TextArea) noexcept;
-
-std::string textOf(TextWriter write, const Real6& x) {
-    std::array<char, real6::kLongestText> area{};
-    return {area.data(), write(x, area)};
 }
 
 Real6 fromBuffer(const py::handle data) {
@@ -80,9 +72,9 @@ Real6 fromHex(const py::handle text) {
 Real6 nearest(const py::handle text) {
     const std::optional<Real6Result> r = real6::parse(textArgument(text, "nearest"));
     if (!r) {
-        throw py::value_error(
-            "not a decimal or a hexfloat of at most 1000 digits, with nothing around it: " +
-            quoted(text));
+        throw py::value_error("not a decimal or a hexfloat of at most " +
+                              std::to_string(real6::kMostParsedDigits) +
+                              " digits, with nothing around it: " + quoted(text));
     }
     if (r->error != 0) {
         raiseReal6Error(r->error, quoted(text) + " rounds beyond the largest six-byte value");
@@ -96,13 +88,9 @@ Real6 fromFloat(const py::handle number) {
         throw py::error_already_set();
     }
     const Real6Result r = real6::fromDouble(x);
-    if (r.error == real6::kErrorInvalidOperation) {
-        raiseReal6Error(r.error,
-                        py::repr(py::float_(x)).cast<std::string>() + " is not a finite number");
-    }
     if (r.error != 0) {
-        raiseReal6Error(r.error, py::repr(py::float_(x)).cast<std::string>() +
-                                     " rounds beyond the largest six-byte value");
+        raiseReal6Error(r.error,
+                        py::repr(py::float_(x)).cast<std::string>() + unencodableReason(r.error));
     }
     return r.value;
 }
@@ -123,7 +111,7 @@ Real6 fromInt(const py::handle number) {
 }
 
 std::string shortest(const Real6& x) {
-    return textOf(real6::writeShortest, x);
+    return real6::toShortest(x);
 }
 
 // A Python expression for the same six bytes: nearest of the shortest text reads back as the
@@ -131,7 +119,7 @@ std::string shortest(const Real6& x) {
 std::string representation(const Real6& x) {
     const bool junkZero = isZero(x) && x != Real6{};
     if (junkZero) {
-        return "Real6.from_hex('" + textOf(real6::writeHexBytes, x) + "')";
+        return "Real6.from_hex('" + real6::toHexBytes(x) + "')";
     }
     return "Real6.nearest('" + shortest(x) + "')";
 }
@@ -245,9 +233,7 @@ ValueError outside -2147483648 to 2147483647; Real6.nearest(str(n)) rounds any i
 --
 
 The six bytes, byte 0 first, as they were given.)");
-    type.def(
-        "hex", [](const Real6& x) { return textOf(real6::writeHexBytes, x); },
-        R"(hex($self, /)
+    type.def("hex", &real6::toHexBytes, R"(hex($self, /)
 --
 
 The six bytes as 12 upper-case hexadecimal digits, byte 0 first, as real6-calc writes
@@ -261,16 +247,12 @@ The value as a float, exactly; a zero is 0.0.)");
 
 The shortest decimal that Real6.nearest reads back as this value: "0.1", "3", "1e+16",
 "1.701411834603e+38"; a zero is "0".)");
-    type.def(
-        "exact", [](const Real6& x) { return textOf(real6::writeExact, x); },
-        R"(exact($self, /)
+    type.def("exact", &real6::toExact, R"(exact($self, /)
 --
 
 Every digit of the value: "0.1000000000000227373675443232059478759765625" for
 Real6.nearest("0.1").)");
-    type.def(
-        "hexfloat", [](const Real6& x) { return textOf(real6::writeHexfloat, x); },
-        R"(hexfloat($self, /)
+    type.def("hexfloat", &real6::toHexfloat, R"(hexfloat($self, /)
 --
 
 The value exactly in C's %a form: "0x1.8p+1" for 3, "-0x1p-128"; a zero is "0x0p+0".)");

@@ -1,6 +1,6 @@
 // An unsigned integer of up to kBigUnsignedBits bits in fixed storage, for parse's exact
 // conversion of decimal and hexadecimal text, which allocates nothing. The bound holds for every
-// text that parse accepts (real6_parse.cpp shows why); no operation checks it.
+// text that parse accepts (real6_parse_exact.cpp shows why); no operation checks it.
 #pragma once
 
 #include <array>

@@ -1,6 +1,7 @@
 // The steps of the Real6 operations on the integer form of the layout, inline so that the
-// program's hot paths inline them: the program-facing operations (real6_checked.h). The
-// installed operations (trigroups/real6/arithmetic.h) are the same steps, called out of line.
+// program's hot paths inline them: the program-facing operations (real6_checked.h) and the
+// decimal output (real6_output.cpp). The installed operations (trigroups/real6/arithmetic.h)
+// are the same steps, called out of line.
 #pragma once
 
 #include <bit>

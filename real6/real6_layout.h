@@ -17,6 +17,18 @@ namespace trigroups::real6 {
 // Exact products and the dividends of a quotient, up to 80 bits.
 __extension__ typedef unsigned __int128 UInt128;
 
+// x * y in 192 bits: the top 128 and the lowest 64.
+struct Product192 {
+    UInt128 upper;
+    std::uint64_t lowest;
+};
+
+constexpr Product192 multiply64By128(std::uint64_t x, UInt128 y) noexcept {
+    const UInt128 low = UInt128{x} * static_cast<std::uint64_t>(y);
+    const UInt128 high = UInt128{x} * static_cast<std::uint64_t>(y >> 64U);
+    return Product192{high + (low >> 64U), static_cast<std::uint64_t>(low)};
+}
+
 // Inside a computation the six bytes are one integer, byte 0 in the low bits: bits 0-7 the
 // exponent, 8-46 the fraction, 47 the sign. Compilers keep such an integer in a register,
 // where a six-byte array tends to go through memory.

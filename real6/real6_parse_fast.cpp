@@ -181,11 +181,8 @@ std::optional<BitsResult> nearestOfWidePower(bool negative, std::uint64_t w,
     const PowerOfTen& power = powerOfTen(q);
     const auto l = static_cast<std::uint32_t>(std::countl_zero(w));
     const std::uint64_t normalised = w << l;
-    const UInt128 low = UInt128{normalised} * static_cast<std::uint64_t>(power.significand);
-    const UInt128 high = UInt128{normalised} * static_cast<std::uint64_t>(power.significand >> 64U);
     // Z = upper * 2^64 + lowest, upper in [2^126, 2^128).
-    const UInt128 upper = high + (low >> 64U);
-    const auto lowest = static_cast<std::uint64_t>(low);
+    const auto [upper, lowest] = multiply64By128(normalised, power.significand);
     const std::uint32_t shift = bitWidth(upper) - (kSignificandBits + 1U);
     if (!power.exact) {
         const UInt128 below = (UInt128{1} << shift) - 1U;

@@ -109,12 +109,10 @@ constexpr UInt128 kHalf = UInt128{1} << (shortest::kScaledFractionBits - 1U);
 // (5^k is odd). So the whole part is T's, T is whole exactly when the computed fraction is
 // below 2^-62, and comparing the fraction with 1/2 decides as T's would.
 Scaled scaled(std::uint64_t n, const DecimalScale& scale) noexcept {
-    const UInt128 low = UInt128{n} * static_cast<std::uint64_t>(scale.multiplier);
-    const UInt128 high = UInt128{n} * static_cast<std::uint64_t>(scale.multiplier >> 64U);
-    const UInt128 upper = high + (low >> 64U);
-    const UInt128 fractionHigh = upper & ((UInt128{1} << kFractionShift) - 1U);
-    return Scaled{static_cast<std::uint64_t>(upper >> kFractionShift),
-                  (fractionHigh << 64U) | static_cast<std::uint64_t>(low)};
+    const Product192 product = multiply64By128(n, scale.multiplier);
+    const UInt128 fractionHigh = product.upper & ((UInt128{1} << kFractionShift) - 1U);
+    return Scaled{static_cast<std::uint64_t>(product.upper >> kFractionShift),
+                  (fractionHigh << 64U) | product.lowest};
 }
 
 bool isWhole(const Scaled& x, const DecimalScale& scale) noexcept {

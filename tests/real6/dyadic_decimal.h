@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "tests/support/real6_exact.h"
 
@@ -60,6 +61,41 @@ inline Midpoints midpointsAround(std::uint32_t exponent, std::uint64_t significa
                                   ? dyadicDecimal(4U * significand - 1U, power - 2)
                                   : dyadicDecimal(2U * significand - 1U, power - 1);
     return Midpoints{below, dyadicDecimal(2U * significand + 1U, power - 1)};
+}
+
+// Position of the leading digit and the digits from there, to compare magnitudes.
+struct Magnitude {
+    std::int64_t lead;  // value in [10^lead, 10^(lead+1))
+    std::string digits;
+};
+
+// An unsigned decimal text "ddd[.ddd][e[-]nn]".
+inline Magnitude magnitudeOf(std::string_view text) {
+    std::int64_t exponent = 0;
+    if (const std::size_t e = text.find('e'); e != std::string_view::npos) {
+        exponent = std::stoll(std::string(text.substr(e + 1)));
+        text = text.substr(0, e);
+    }
+    std::string digits;
+    std::int64_t integerDigits = 0;
+    bool seenPoint = false;
+    for (const char c : text) {
+        if (c == '.') {
+            seenPoint = true;
+            continue;
+        }
+        digits += c;
+        if (!seenPoint) {
+            ++integerDigits;
+        }
+    }
+    const std::size_t first = digits.find_first_not_of('0');
+    if (first == std::string::npos) {
+        return Magnitude{INT64_MIN, ""};
+    }
+    digits.erase(digits.find_last_not_of('0') + 1);
+    return Magnitude{integerDigits - static_cast<std::int64_t>(first) - 1 + exponent,
+                     digits.substr(first)};
 }
 
 }  // namespace trigroups

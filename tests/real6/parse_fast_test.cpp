@@ -110,22 +110,11 @@ struct NearestNineteen {
 };
 
 NearestNineteen nearestNineteenDigits(const std::string& text) {
-    std::string digits;
-    std::int32_t integerDigits = 0;
-    bool afterPoint = false;
-    for (const char c : text) {
-        if (c == '.') {
-            afterPoint = true;
-        } else {
-            digits += c;
-            integerDigits += afterPoint ? 0 : 1;
-        }
-    }
-    const std::size_t first = digits.find_first_not_of('0');
-    // digits[first...] holds the value as d.ddd * 10^(integerDigits - first - 1).
-    std::string cut = digits.substr(first, 19);
+    const Magnitude magnitude = magnitudeOf(text);
+    std::string cut = magnitude.digits.substr(0, 19);
     cut.resize(19, '0');
-    const std::int32_t power = integerDigits - static_cast<std::int32_t>(first) - 19;
+    // cut holds the value as d.ddd * 10^lead, so its last digit is worth 10^(lead - 18).
+    const std::int64_t power = magnitude.lead - 18;
     std::string above = cut;
     std::size_t i = above.size();
     while (i-- > 0 && above[i] == '9') {
@@ -138,18 +127,6 @@ NearestNineteen nearestNineteenDigits(const std::string& text) {
     }
     const std::string exponent = "e" + std::to_string(power);
     return NearestNineteen{cut + exponent, above + exponent};
-}
-
-std::size_t significantDigits(const std::string& text) {
-    std::string digits;
-    for (const char c : text) {
-        if (c != '.') {
-            digits += c;
-        }
-    }
-    const std::size_t first = digits.find_first_not_of('0');
-    const std::size_t last = digits.find_last_not_of('0');
-    return last - first + 1;
 }
 
 // Every midpoint between two values is an exact tie; the decimals of 19 digits nearest it lie
@@ -168,7 +145,7 @@ TEST(ParseFastPath, AgreesOnTiesAndTheDecimalsNearestThem) {
             for (const std::string& tie : {around.below, around.above}) {
                 const std::string sign = signBitSet(value) ? "-" : "";
                 const bool decided = decidesAsTheExactPath(sign + tie, ties);
-                if (significantDigits(tie) <= 19) {
+                if (magnitudeOf(tie).digits.size() <= 19) {
                     ++shortTies.given;
                     shortTies.decided += decided ? 1U : 0U;
                 }
