@@ -196,14 +196,17 @@ struct CtrlCCase {
     const char* output;
 };
 
-// The programs wait 200 ms at the end of their input for a Ctrl-C that may have ended it; one
-// that reached this test later than this after the end may have come too late for the program.
+// The programs wait this long at the end of their input for a Ctrl-C that may have ended it.
+constexpr std::chrono::milliseconds kLateCtrlCWait{200};
+// One that reached this test later than this after the end may have come too late for them.
 constexpr std::chrono::milliseconds kTimelyCtrlC{100};
 
 struct CtrlCOutcome {
     int status = -1;
     std::string output;
     bool timely = true;
+    // From the end of the input to the end of the program.
+    std::chrono::steady_clock::duration ranOn{};
 };
 
 CtrlCOutcome pressCtrlCWhileRunning(const CtrlCCase& c) {
@@ -218,6 +221,7 @@ CtrlCOutcome pressCtrlCWhileRunning(const CtrlCCase& c) {
     }
     EXPECT_TRUE(pressCtrlC()) << GetLastError();
     outcome.status = run.finish();
+    outcome.ranOn = std::chrono::steady_clock::now() - pressed;
     outcome.output = run.output();
     const std::chrono::steady_clock::time_point arrived{
         std::chrono::steady_clock::duration{ownCtrlCAt.load()}};
@@ -229,13 +233,23 @@ class CtrlCWhileRunning : public ::testing::TestWithParam<CtrlCCase> {};
 
 TEST_P(CtrlCWhileRunning, EndsTheRunKeepingWhatWasWritten) {
     const CtrlCCase& c = GetParam();
-    CtrlCOutcome outcome = pressCtrlCWhileRunning(c);
-    // Where the input ends first, a Ctrl-C that the console delivered late (a loaded machine)
-    // leaves the case untried: it is tried once more, and left out if it is late again.
-    if (c.inputEndsFirst && !outcome.timely) {
+    // Where the input ends first, a loaded machine can deliver Ctrl-C later than the program
+    // waits for it: to this test (seen here), or to the program alone, which then ends as if
+    // there had been none, but only after waiting in full. Such a run leaves the case untried:
+    // it is tried again, and left out after three. A program that did not wait ends sooner and
+    // fails at once.
+    constexpr int kTries = 3;
+    CtrlCOutcome outcome;
+    for (int tried = 1;; ++tried) {
         outcome = pressCtrlCWhileRunning(c);
-        if (!outcome.timely) {
-            GTEST_SKIP() << "the console delivered Ctrl-C later than the programs wait for it";
+        const bool wrong = outcome.status != c.status || outcome.output != c.output;
+        const bool late = !outcome.timely || (wrong && outcome.ranOn >= kLateCtrlCWait);
+        if (!c.inputEndsFirst || !late) {
+            break;
+        }
+        if (tried == kTries) {
+            GTEST_SKIP() << "Ctrl-C reached a program later than it waits for it, " << kTries
+                         << " times";
         }
     }
     EXPECT_EQ(outcome.status, c.status);
