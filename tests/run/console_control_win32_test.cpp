@@ -6,7 +6,6 @@
 #include <windows.h>
 
 #include <array>
-#include <atomic>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -16,13 +15,8 @@ namespace {
 
 constexpr DWORD kRunLimitMilliseconds = 30'000;
 
-// When this test's own handler last ran: the console sends each Ctrl-C to every process on it
-// at once, this test among them.
-std::atomic<std::chrono::steady_clock::rep> ownCtrlCAt{0};
-
 // The test itself outlives every Ctrl-C it sends.
 BOOL WINAPI keepRunning(DWORD /*event*/) {
-    ownCtrlCAt = std::chrono::steady_clock::now().time_since_epoch().count();
     return TRUE;
 }
 
@@ -198,13 +192,10 @@ struct CtrlCCase {
 
 // The programs wait this long at the end of their input for a Ctrl-C that may have ended it.
 constexpr std::chrono::milliseconds kLateCtrlCWait{200};
-// One that reached this test later than this after the end may have come too late for them.
-constexpr std::chrono::milliseconds kTimelyCtrlC{100};
 
 struct CtrlCOutcome {
     int status = -1;
     std::string output;
-    bool timely = true;
     // From the end of the input to the end of the program.
     std::chrono::steady_clock::duration ranOn{};
 };
@@ -223,9 +214,6 @@ CtrlCOutcome pressCtrlCWhileRunning(const CtrlCCase& c) {
     outcome.status = run.finish();
     outcome.ranOn = std::chrono::steady_clock::now() - pressed;
     outcome.output = run.output();
-    const std::chrono::steady_clock::time_point arrived{
-        std::chrono::steady_clock::duration{ownCtrlCAt.load()}};
-    outcome.timely = arrived >= pressed && arrived - pressed <= kTimelyCtrlC;
     return outcome;
 }
 
@@ -234,16 +222,15 @@ class CtrlCWhileRunning : public ::testing::TestWithParam<CtrlCCase> {};
 TEST_P(CtrlCWhileRunning, EndsTheRunKeepingWhatWasWritten) {
     const CtrlCCase& c = GetParam();
     // Where the input ends first, a loaded machine can deliver Ctrl-C later than the program
-    // waits for it: to this test (seen here), or to the program alone, which then ends as if
-    // there had been none, but only after waiting in full. Such a run leaves the case untried:
-    // it is tried again, and left out after three. A program that did not wait ends sooner and
-    // fails at once.
+    // waits for it, which then ends as if there had been none, but only after waiting in full.
+    // Such a run leaves the case untried: it is tried again, and left out after three. A
+    // program that did not wait ends sooner and fails at once.
     constexpr int kTries = 3;
     CtrlCOutcome outcome;
     for (int tried = 1;; ++tried) {
         outcome = pressCtrlCWhileRunning(c);
         const bool wrong = outcome.status != c.status || outcome.output != c.output;
-        const bool late = !outcome.timely || (wrong && outcome.ranOn >= kLateCtrlCWait);
+        const bool late = wrong && outcome.ranOn >= kLateCtrlCWait;
         if (!c.inputEndsFirst || !late) {
             break;
         }
